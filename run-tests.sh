@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every test on every target: configure, build and test each CMake preset.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+for preset in host i386 mipsel; do
+    echo "=== $preset"
+    cmake --workflow --preset "$preset"
+done

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages and only when missing, what the build and the tests need.
+#   scripts/setup.sh            compilers, emulators, GoogleTest
+#   scripts/setup.sh bench      ... and valgrind for the host instruction counts
+#   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
+set -euo pipefail
+
+packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu
+          qemu-user qemu-system-mips googletest libgtest-dev)
+for extra in "$@"; do
+    case "$extra" in
+    bench) packages+=(valgrind) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "setup: unknown group '$extra' (known: bench, fuzz)" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
