@@ -84,6 +84,20 @@ TEST_F(Registry, PostArgvBindsProcessorThenRunsInitHooks) {
     EXPECT_EQ(log(), (Log{"init A"}));
 }
 
+extern "C" {
+extern int c_module_init_calls;
+void c_module_install(SIM_DESC sd);
+}
+
+TEST_F(Registry, ModuleWrittenInCTakesPartInStartUp) {
+    c_module_init_calls = 0;
+    standin::install(5).during = c_module_install;
+    ASSERT_EQ(sim_pre_argv_init(sd, "sim"), SIM_RC_OK);
+    EXPECT_EQ(c_module_init_calls, 0);
+    EXPECT_EQ(sim_post_argv_init(sd), SIM_RC_OK);
+    EXPECT_EQ(c_module_init_calls, 1);
+}
+
 TEST_F(Registry, PostArgvWithFailingInitHookLeavesRegistryInstalled) {
     ASSERT_EQ(sim_pre_argv_init(sd, "sim"), SIM_RC_OK);
     add_hook(List::init, sd, 'A');
