@@ -31,6 +31,9 @@ __attribute__((weak)) int __vornthread_intr_setmask(int mask) { return splx(mask
 void _stub_sbd_settod(int) {}
 void _sbd_settod(int seconds) __attribute__((weak, alias("_stub_sbd_settod")));
 
+// The tick callback: the board calls it through a C function pointer; not exported.
+static uint32_t clocktick(uint32_t ticks, void *ctx);
+
 } // extern "C"
 
 namespace {
@@ -127,8 +130,6 @@ auto masked_then_unmask_all(Body body) {
     return result;
 }
 
-uint32_t clocktick(uint32_t ticks, void *ctx);
-
 // The largest table length not above the board's longest tick.
 const uint32_t *longest_supported_tick(uint32_t board_longest) {
     if (board_longest >= resolutions[0])
@@ -197,9 +198,11 @@ void notify(int which, const itimerval &slot, void *ctx) {
     }
 }
 
+} // namespace
+
 // The tick callback, at interrupt level: advances the clock by the ticks elapsed,
 // notifies each due slot once, and returns the tick length for the ticks to come.
-uint32_t clocktick(uint32_t ticks, void *ctx) {
+static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which) {
         itimerval &slot = itimers[which];
@@ -217,6 +220,8 @@ uint32_t clocktick(uint32_t ticks, void *ctx) {
         tick = maxtick;
     return tick;
 }
+
+namespace {
 
 // Time left from curtime to an absolute expiry; zero when disarmed or due.
 timeval remaining(const timeval &expiry) {
