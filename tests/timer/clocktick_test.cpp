@@ -276,4 +276,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ReloadCase{{100000000, 999999}, {10, 0}, {10, 0}, {100000010, 999999}},
                       ReloadCase{{3, 700000}, {-10, 500000}, {-1, 0}, {1, 600000}}));
 
+// 0 s 0 us marks a disarmed slot, so an expiry that falls on it (the clock can be set
+// before it) is held 1 us later: the timer stays armed and counted, and still fires.
+TEST_F(TimeService, ArmedExpiryOnTheZeroInstantIsHeldOneMicrosecondLater) {
+    start();
+    set_clock({-2, 0});
+    ASSERT_EQ(arm(0, {2, 0}), 0);
+    EXPECT_EQ(report(0).it_value, (timeval{2, 1}));
+    set_clock({0, 0});
+    tick(0);
+    EXPECT_TRUE(fake::raises().empty());
+    set_clock({0, 1});
+    EXPECT_EQ(tick(0), maxtick) << "the last armed timer expired";
+    EXPECT_EQ(fake::raises().size(), 1u);
+}
+
+TEST_F(TimeService, ReloadOntoTheZeroInstantIsHeldOneMicrosecondLater) {
+    start();
+    arm_at(1, {-1, 0}, {0, 500000});
+    set_clock({-1, 600000});
+    EXPECT_EQ(tick(0), 500000u);
+    EXPECT_EQ(report(1).it_value, (timeval{0, 400001}));
+    set_clock({0, 1});
+    tick(0);
+    EXPECT_EQ(fake::raises().size(), 2u);
+    ASSERT_EQ(arm(1, {0, 0}), 0);
+    EXPECT_EQ(fake::running_tick(), maxtick) << "no timer is left counted";
+}
+
 } // namespace

@@ -111,6 +111,13 @@ bool earlier(const timeval &t, const timeval &u) {
 bool is_zero(const timeval &t) { return t.tv_sec == 0 && t.tv_usec == 0; }
 bool is_armed(const itimerval &slot) { return !is_zero(slot.it_value); }
 
+// 0 s 0 us marks a disarmed slot, yet a clock set before it can carry an expiry onto
+// it; such an expiry is held 1 us later, so that the timer stays armed and counted.
+void keep_armed(timeval *expiry) {
+    if (is_zero(*expiry))
+        expiry->tv_usec = 1;
+}
+
 // Masked regions. The two kinds of exit differ on purpose: callers that may run
 // masked (settimeofday, getitimer) restore the level they found, the others leave
 // every interrupt open.
@@ -214,6 +221,7 @@ static uint32_t clocktick(uint32_t ticks, void *ctx) {
             --nitimers;
         } else {
             reload(&slot.it_value, slot.it_interval);
+            keep_armed(&slot.it_value);
         }
     }
     if (nitimers == 0)
@@ -291,6 +299,7 @@ void install(itimerval *slot, itimerval request) {
         if (!is_armed(*slot))
             ++nitimers;
         timevaladd(&request.it_value, &curtime);
+        keep_armed(&request.it_value);
     } else if (is_armed(*slot)) {
         --nitimers;
     }
