@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a program on QEMU's Malta board and checks how it ended.
+#   run.sh [--exit CODE] [--expect FILE] [--timeout SECONDS] PROGRAM.elf
+# The program's console is shown as it comes. Under -icount every timing repeats
+# exactly from run to run; the RTC starts at 2026-01-01 00:00:00 UTC. The exit
+# code (default 0) must be CODE, and with --expect the console text, CR LF read as
+# LF, must be that of FILE.
+set -uo pipefail
+
+want_exit=0 expect= limit=120
+while [ $# -gt 1 ]; do
+    case "$1" in
+    --exit) want_exit=$2; shift 2 ;;
+    --expect) expect=$2; shift 2 ;;
+    --timeout) limit=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
+[ $# -eq 1 ] || { echo "usage: $0 [--exit CODE] [--expect FILE] [--timeout SECONDS] PROGRAM.elf" >&2; exit 2; }
+program=$1
+
+transcript=$(mktemp)
+trap 'rm -f "$transcript"' EXIT
+
+# No network card and no VGA: neither is used, and both would want ROM images.
+timeout "$limit" qemu-system-mipsel -M malta -cpu 24Kf -m 128 -kernel "$program" \
+    -display none -vga none -nic none -monitor none -serial stdio -semihosting \
+    -icount shift=0,sleep=off -rtc base=2026-01-01T00:00:00,clock=vm </dev/null |
+    tr -d '\r' | tee "$transcript"
+status=${PIPESTATUS[0]}
+
+fail=0
+if [ "$status" -eq 124 ]; then
+    echo "run.sh: $(basename "$program") did not end within ${limit}s"
+    fail=1
+elif [ "$status" -ne "$want_exit" ]; then
+    echo "run.sh: $(basename "$program") ended with $status, expected $want_exit"
+    fail=1
+fi
+if [ -n "$expect" ] && ! diff -u "$expect" "$transcript" >"$transcript.diff"; then
+    echo "run.sh: the console differs from $expect:"
+    cat "$transcript.diff"
+    fail=1
+fi
+rm -f "$transcript.diff"
+exit $fail

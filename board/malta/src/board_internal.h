@@ -1,0 +1,20 @@
+// What the board layer's parts call of each other.
+#ifndef MALTA_SRC_BOARD_INTERNAL_H
+#define MALTA_SRC_BOARD_INTERNAL_H
+
+#include "malta/frame.h"
+
+namespace board {
+
+void console_init();
+void console_flush();
+void console_write(char c);
+
+// The timer interrupt (line 7), from the exception handler.
+void timer_interrupt(board_frame *frame);
+// Drops an interrupt that the reset value of Compare may have left pending.
+void timer_quiet();
+
+} // namespace board
+
+#endif

@@ -1,0 +1,77 @@
+// Dispatch of every exception: the timer's interrupt goes to the tick timer; any
+// other exception is a fault that ends the program with a report.
+#include "board_internal.h"
+#include "cp0.h"
+#include "malta/board.h"
+#include "malta/console.h"
+
+#include <stdint.h>
+
+namespace {
+
+const char *exception_name(uint32_t code) {
+    static const char *const names[] = {"interrupt",
+                                        "TLB modified",
+                                        "TLB miss on load",
+                                        "TLB miss on store",
+                                        "address error on load",
+                                        "address error on store",
+                                        "bus error on fetch",
+                                        "bus error on data",
+                                        "syscall",
+                                        "breakpoint",
+                                        "reserved instruction",
+                                        "coprocessor unusable",
+                                        "integer overflow",
+                                        "trap",
+                                        nullptr,
+                                        "floating point"};
+    const char *name = code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+    return name != nullptr ? name : "exception";
+}
+
+[[noreturn]] void fault(const board_frame &frame) {
+    const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
+    printf("board: %s (code %u) at pc 0x%08x, address 0x%08x, ra 0x%08x, sp 0x%08x\n",
+           exception_name(code), static_cast<unsigned>(code), static_cast<unsigned>(frame.epc),
+           static_cast<unsigned>(frame.badvaddr), static_cast<unsigned>(frame.ra),
+           static_cast<unsigned>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
+    exit(BOARD_EXIT_FAULT);
+}
+
+} // namespace
+
+static_assert(__builtin_offsetof(board_frame, at) == FRAME_AT);
+static_assert(__builtin_offsetof(board_frame, v) == FRAME_V0);
+static_assert(__builtin_offsetof(board_frame, a) == FRAME_A0);
+static_assert(__builtin_offsetof(board_frame, t) == FRAME_T0);
+static_assert(__builtin_offsetof(board_frame, t8) == FRAME_T8);
+static_assert(__builtin_offsetof(board_frame, ra) == FRAME_RA);
+static_assert(__builtin_offsetof(board_frame, hi) == FRAME_HI);
+static_assert(__builtin_offsetof(board_frame, lo) == FRAME_LO);
+static_assert(__builtin_offsetof(board_frame, epc) == FRAME_EPC);
+static_assert(__builtin_offsetof(board_frame, status) == FRAME_STATUS);
+static_assert(__builtin_offsetof(board_frame, cause) == FRAME_CAUSE);
+static_assert(__builtin_offsetof(board_frame, badvaddr) == FRAME_BADVADDR);
+static_assert(__builtin_offsetof(board_frame, fcsr) == FRAME_FCSR);
+static_assert(__builtin_offsetof(board_frame, fpr) == FRAME_FPR);
+static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
+
+// Called by the assembly entry with Status.EXL set.
+extern "C" void board_exception(board_frame *frame) {
+    const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
+    if (code != cp0::exccode_interrupt)
+        fault(*frame);
+    const uint32_t pending = frame->cause & frame->status & cp0::status_im;
+    if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
+        board::timer_interrupt(frame);
+    // Other lines are never opened (see spln); nothing else can be pending here.
+}
+
+extern "C" int board_in_interrupt(void) {
+    return (cp0::status() & cp0::status_exl) != 0;
+}
+
+extern "C" void board_wait_for_interrupt(void) {
+    __asm__ volatile("wait" : : : "memory");
+}

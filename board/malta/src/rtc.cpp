@@ -1,0 +1,119 @@
+// The time of day from the southbridge's MC146818-compatible RTC, through the ISA
+// index and data ports 0x70/0x71. The RTC's own format (BCD or binary, 12 or 24
+// hours) is read from its register B and kept. Its two-digit year counts from
+// 1970 to 2069; the 32-bit seconds of the time service end in 2038.
+#include "calendar.h"
+
+#include <mips/intr.h>
+#include <mips/sbd.h>
+#include <stdint.h>
+
+namespace {
+
+auto *const rtc_index = reinterpret_cast<volatile uint8_t *>(0xb8000070);
+auto *const rtc_data = reinterpret_cast<volatile uint8_t *>(0xb8000071);
+
+enum reg : uint8_t {
+    seconds = 0,
+    minutes = 2,
+    hours = 4,
+    weekday = 6,
+    day = 7,
+    month = 8,
+    year = 9,
+    status_a = 10,
+    status_b = 11,
+};
+
+constexpr uint8_t a_update_in_progress = 0x80;
+constexpr uint8_t b_set = 0x80; // stops the updates while the time is written
+constexpr uint8_t b_binary = 0x04;
+constexpr uint8_t b_24_hour = 0x02;
+constexpr uint8_t hour_pm = 0x80;
+
+uint8_t read(reg r) {
+    *rtc_index = r;
+    return *rtc_data;
+}
+
+void write(reg r, uint8_t value) {
+    *rtc_index = r;
+    *rtc_data = value;
+}
+
+struct format {
+    bool binary;
+    bool hours_24;
+
+    uint32_t decode(uint8_t v) const { return binary ? v : (v >> 4) * 10 + (v & 0x0f); }
+    uint8_t encode(uint32_t v) const {
+        return static_cast<uint8_t>(binary ? v : (v / 10) << 4 | v % 10);
+    }
+
+    uint32_t decode_hour(uint8_t v) const {
+        if (hours_24)
+            return decode(v);
+        const uint32_t h = decode(v & ~hour_pm) % 12; // 12 AM is midnight
+        return (v & hour_pm) ? h + 12 : h;
+    }
+    uint8_t encode_hour(uint32_t h) const {
+        if (hours_24)
+            return encode(h);
+        const uint32_t h12 = h % 12 == 0 ? 12 : h % 12;
+        return static_cast<uint8_t>(encode(h12) | (h >= 12 ? hour_pm : 0));
+    }
+};
+
+format rtc_format() {
+    const uint8_t b = read(status_b);
+    return {(b & b_binary) != 0, (b & b_24_hour) != 0};
+}
+
+calendar::date_time read_once(const format &f) {
+    while (read(status_a) & a_update_in_progress) {
+    }
+    const uint32_t yy = f.decode(read(year));
+    return {static_cast<int32_t>(yy < 70 ? 2000 + yy : 1900 + yy),
+            f.decode(read(month)),
+            f.decode(read(day)),
+            f.decode_hour(read(hours)),
+            f.decode(read(minutes)),
+            f.decode(read(seconds))};
+}
+
+} // namespace
+
+extern "C" {
+
+// Two equal readings in a row: no update of the RTC fell inside either.
+int _sbd_gettod(void) {
+    const int mask = spln(SPL_ALL);
+    const format f = rtc_format();
+    calendar::date_time now = read_once(f);
+    for (calendar::date_time again = read_once(f); !(again == now); again = read_once(f))
+        now = again;
+    splx(mask);
+    return static_cast<int>(calendar::seconds_from_civil(now));
+}
+
+// A time before 1970 is beyond the RTC's year and leaves it as it is.
+void _sbd_settod(int seconds_since_1970) {
+    if (seconds_since_1970 < 0)
+        return;
+    const calendar::date_time t = calendar::civil_from_seconds(seconds_since_1970);
+    const int mask = spln(SPL_ALL);
+    const uint8_t b = read(status_b);
+    const format f = {(b & b_binary) != 0, (b & b_24_hour) != 0};
+    write(status_b, b | b_set);
+    write(seconds, f.encode(t.second));
+    write(minutes, f.encode(t.minute));
+    write(hours, f.encode_hour(t.hour));
+    write(weekday, f.encode(calendar::weekday(seconds_since_1970)));
+    write(day, f.encode(t.day));
+    write(month, f.encode(t.month));
+    write(year, f.encode(static_cast<uint32_t>(t.year % 100)));
+    write(status_b, b & ~b_set);
+    splx(mask);
+}
+
+} // extern "C"

@@ -1,0 +1,32 @@
+/* Entry from the loader: kernel mode, boot exception vectors (Status.BEV). */
+    .section .text.start, "ax", @progbits
+    .set noreorder
+    .globl _start
+    .type _start, @function
+    .ent _start
+_start:
+    /* Every interrupt masked, the boot vectors kept until board_start installs
+       ours, the FPU on with 32-bit registers (FR = 0). */
+    li      $t0, 0x20400000         /* Status: CU1 | BEV */
+    mtc0    $t0, $12
+    mtc0    $zero, $13              /* Cause: Count runs (DC = 0), one vector (IV = 0) */
+    ehb
+
+    la      $sp, __stack_top
+    addiu   $sp, $sp, -16           /* o32: the callee may store its arguments here */
+
+    /* C and C++ code expects its zero-initialised data to be zero. */
+    la      $t0, __bss_start
+    la      $t1, __bss_end
+1:  beq     $t0, $t1, 2f
+    nop
+    sw      $zero, 0($t0)
+    b       1b
+    addiu   $t0, $t0, 4
+
+2:  jal     board_start             /* does not return */
+    nop
+3:  b       3b
+    nop
+    .end _start
+    .size _start, . - _start
