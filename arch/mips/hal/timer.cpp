@@ -189,8 +189,11 @@ void reload(timeval *expiry, const timeval &interval) {
         uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
         static_cast<uint32_t>(interval.tv_usec);
     const uint64_t step = interval_usec - behind_usec % interval_usec;
-    const timeval ahead = {static_cast<time_t>(step / usec_per_sec),
-                           static_cast<suseconds_t>(step % usec_per_sec)};
+    // A step below a second, as with every sub-second interval, splits without a division.
+    const timeval ahead = step < usec_per_sec
+                              ? timeval{0, static_cast<suseconds_t>(step)}
+                              : timeval{static_cast<time_t>(step / usec_per_sec),
+                                        static_cast<suseconds_t>(step % usec_per_sec)};
     *expiry = curtime;
     timevaladd(expiry, &ahead);
 }
