@@ -1,0 +1,9 @@
+#ifndef BENCH_BENCH_BOARD_H
+#define BENCH_BENCH_BOARD_H
+
+// Calls the time service's tick callback as the board's interrupt would.
+unsigned int bench_tick(unsigned int ticks);
+
+extern unsigned int bench_gettimer_count; // what _sbd_gettimer reports
+
+#endif
