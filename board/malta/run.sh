@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Runs a program on QEMU's Malta board and checks how it ended.
-#   run.sh [--exit CODE] [--expect FILE] [--timeout SECONDS] PROGRAM.elf
+#   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
 # The program's console is shown as it comes. Under -icount every timing repeats
 # exactly from run to run; the RTC starts at 2026-01-01 00:00:00 UTC. The exit
-# code (default 0) must be CODE, and with --expect the console text, CR LF read as
-# LF, must be that of FILE.
+# code (default 0) must be CODE; with --expect the console text, CR LF read as LF,
+# must be that of FILE; with --match a line of it must match REGEX (grep -E).
 set -uo pipefail
 
-want_exit=0 expect= limit=120
+want_exit=0 expect= match= limit=120
 while [ $# -gt 1 ]; do
     case "$1" in
     --exit) want_exit=$2; shift 2 ;;
     --expect) expect=$2; shift 2 ;;
+    --match) match=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
     *) break ;;
     esac
 done
-[ $# -eq 1 ] || { echo "usage: $0 [--exit CODE] [--expect FILE] [--timeout SECONDS] PROGRAM.elf" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf" >&2; exit 2; }
 program=$1
 
 transcript=$(mktemp)
@@ -43,4 +44,8 @@ if [ -n "$expect" ] && ! diff -u "$expect" "$transcript" >"$transcript.diff"; th
     fail=1
 fi
 rm -f "$transcript.diff"
+if [ -n "$match" ] && ! grep -Eq -- "$match" "$transcript"; then
+    echo "run.sh: no line of the console matches /$match/"
+    fail=1
+fi
 exit $fail

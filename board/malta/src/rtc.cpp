@@ -1,7 +1,9 @@
 // The time of day from the southbridge's MC146818-compatible RTC, through the ISA
 // index and data ports 0x70/0x71. The RTC's own format (BCD or binary, 12 or 24
-// hours) is read from its register B and kept. Its two-digit year counts from
-// 1970 to 2069; the 32-bit seconds of the time service end in 2038.
+// hours) is read from its register B and kept. The two-digit year is read as 1970
+// to 2069; the 32-bit seconds of the time service end in 2038. Setting the time
+// also sets the century byte that PC-compatible RTCs keep at 0x32, from which the
+// RTC counts its own calendar (day of the week, leap years).
 #include "calendar.h"
 
 #include <mips/intr.h>
@@ -23,6 +25,7 @@ enum reg : uint8_t {
     year = 9,
     status_a = 10,
     status_b = 11,
+    century = 0x32,
 };
 
 constexpr uint8_t a_update_in_progress = 0x80;
@@ -64,8 +67,7 @@ struct format {
     }
 };
 
-format rtc_format() {
-    const uint8_t b = read(status_b);
+format format_of(uint8_t b) {
     return {(b & b_binary) != 0, (b & b_24_hour) != 0};
 }
 
@@ -88,7 +90,7 @@ extern "C" {
 // Two equal readings in a row: no update of the RTC fell inside either.
 int _sbd_gettod(void) {
     const int mask = spln(SPL_ALL);
-    const format f = rtc_format();
+    const format f = format_of(read(status_b));
     calendar::date_time now = read_once(f);
     for (calendar::date_time again = read_once(f); !(again == now); again = read_once(f))
         now = again;
@@ -103,7 +105,7 @@ void _sbd_settod(int seconds_since_1970) {
     const calendar::date_time t = calendar::civil_from_seconds(seconds_since_1970);
     const int mask = spln(SPL_ALL);
     const uint8_t b = read(status_b);
-    const format f = {(b & b_binary) != 0, (b & b_24_hour) != 0};
+    const format f = format_of(b);
     write(status_b, b | b_set);
     write(seconds, f.encode(t.second));
     write(minutes, f.encode(t.minute));
@@ -112,6 +114,7 @@ void _sbd_settod(int seconds_since_1970) {
     write(day, f.encode(t.day));
     write(month, f.encode(t.month));
     write(year, f.encode(static_cast<uint32_t>(t.year % 100)));
+    write(century, f.encode(static_cast<uint32_t>(t.year / 100)));
     write(status_b, b & ~b_set);
     splx(mask);
 }

@@ -1,0 +1,71 @@
+// Time on the board as the tests measure it: Count, read directly, against the
+// time service's clock and the board's record of its ticks.
+#ifndef MALTA_TESTS_TIMING_H
+#define MALTA_TESTS_TIMING_H
+
+#include "malta/board.h"
+
+#include <stdint.h>
+#include <sys/time.h>
+
+namespace timing {
+
+// Sub-counts (1/BOARD_COUNT_DEN count) in a microsecond.
+constexpr uint64_t sub_per_usec = BOARD_COUNT_NUM;
+
+constexpr uint32_t counts_for_usec(uint32_t usec) {
+    return static_cast<uint32_t>(uint64_t{usec} * BOARD_COUNT_NUM / BOARD_COUNT_DEN);
+}
+
+// Busy for a span of Count, with interrupts as they are.
+inline void spin_usec(uint32_t usec) {
+    const uint32_t start = board_count();
+    const uint32_t span = counts_for_usec(usec);
+    while (board_count() - start < span) {
+    }
+}
+
+inline board_timer_stats stats() {
+    board_timer_stats s;
+    board_read_timer_stats(&s);
+    return s;
+}
+
+// Count at the first whole count not before a place on the tick time line.
+inline uint32_t count_at(const board_timer_stats &s, uint64_t position) {
+    return s.origin + static_cast<uint32_t>((position + BOARD_COUNT_DEN - 1) / BOARD_COUNT_DEN);
+}
+
+inline int64_t usec_of(const timeval &t) {
+    return int64_t{t.tv_sec} * 1000000 + t.tv_usec;
+}
+
+// The clock and Count read together, Count first.
+struct reading {
+    uint32_t count;
+    timeval tv;
+};
+
+inline reading read_clock() {
+    reading r;
+    r.count = board_count();
+    gettimeofday(&r.tv, nullptr);
+    return r;
+}
+
+// How far the clock's advance from a to b strays from the advance of Count
+// (b - a less than 2^32 counts, 25.77 s).
+inline int64_t clock_error_usec(const reading &a, const reading &b) {
+    return usec_of(b.tv) - usec_of(a.tv) - board_count_to_usec(b.count - a.count);
+}
+
+// Sleeps until the board has taken another tick.
+inline void wait_for_tick() {
+    const uint32_t before = stats().ticks;
+    while (stats().ticks == before)
+        board_wait_for_interrupt();
+}
+
+} // namespace timing
+
+#endif
