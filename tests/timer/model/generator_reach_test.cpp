@@ -24,6 +24,7 @@ struct Reach {
     bool reload_over_several_intervals = false;
     bool clock_set_during_tick = false;
     bool timer_appeared_after_failed_start = false;
+    bool expiry_held_on_arming = false, expiry_held_on_reload = false;
 };
 
 Reach replay_test_seeds() {
@@ -40,6 +41,8 @@ Reach replay_test_seeds() {
             r.assertion |= !obs.assertion.empty();
             r.reload_over_several_intervals |= m.reload_additions > 1;
             r.clock_set_during_tick |= m.clock_set_in_tick;
+            r.expiry_held_on_arming |= m.expiry_held_on_arming;
+            r.expiry_held_on_reload |= m.expiry_held_on_reload;
             for (const Event &e : obs.events) {
                 if (e.kind == EventKind::handler_call) {
                     r.handlers.insert(e.what);
@@ -83,6 +86,8 @@ TEST(GeneratedSequences, ReachEveryNotificationRefusalAndTickLength) {
     EXPECT_TRUE(r.reload_over_several_intervals);
     EXPECT_TRUE(r.clock_set_during_tick);
     EXPECT_TRUE(r.timer_appeared_after_failed_start);
+    EXPECT_TRUE(r.expiry_held_on_arming);
+    EXPECT_TRUE(r.expiry_held_on_reload);
 }
 
 } // namespace

@@ -61,9 +61,11 @@ bool armed(const Slot &s) {
 }
 
 // 0 s 0 us means disarmed; an expiry that falls on it is held 1 us later.
-void keep_armed(Time &expiry) {
-    if (is_zero(expiry))
+void keep_armed(Time &expiry, bool &held) {
+    if (is_zero(expiry)) {
         expiry.usec = 1;
+        held = true;
+    }
 }
 
 // Adds an unsigned count of microseconds: quotient to seconds, remainder to
@@ -278,7 +280,7 @@ void ReferenceModel::move_past_curtime(Slot &slot) {
             reload_overflow = true;
         timevaladd(expiry, slot.interval);
     } while (!earlier(service.curtime, expiry));
-    keep_armed(expiry);
+    keep_armed(expiry, expiry_held_on_reload);
     slot.value = expiry;
 }
 
@@ -409,7 +411,7 @@ int ReferenceModel::setitimer(int which, const Request *value, long long *ovalue
         if (is_zero(slot.value))
             service.nitimers += 1;
         timevaladd(copy.value, service.curtime);
-        keep_armed(copy.value);
+        keep_armed(copy.value, expiry_held_on_arming);
     } else if (!is_zero(slot.value)) {
         service.nitimers -= 1;
     }
@@ -470,6 +472,8 @@ Observation ReferenceModel::apply(const Step &step, int errno_before) {
     reload_additions = 0;
     reload_too_long = false;
     reload_overflow = false;
+    expiry_held_on_arming = false;
+    expiry_held_on_reload = false;
     Observation obs;
     obs.memory = memory_before(step);
     if (is_call(step))

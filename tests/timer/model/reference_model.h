@@ -58,8 +58,10 @@ struct ReferenceModel {
     // Set by the step just applied.
     bool clock_set_in_tick = false; // a handler set the time of day during a tick
     std::uint64_t reload_additions = 0;
-    bool reload_too_long = false; // stopped after reload_budget additions
-    bool reload_overflow = false; // a reload passed the largest 32-bit second
+    bool reload_too_long = false;       // stopped after reload_budget additions
+    bool reload_overflow = false;       // a reload passed the largest 32-bit second
+    bool expiry_held_on_arming = false; // an expiry landed on 0 s 0 us and was held
+    bool expiry_held_on_reload = false;
 
     static constexpr std::uint64_t reload_budget = 1u << 16;
 

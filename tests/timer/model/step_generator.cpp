@@ -108,6 +108,26 @@ Time request_time(Choices &c, const ReferenceModel &m) {
     }
 }
 
+// With the clock a little below zero: a request whose first expiry, or a reload of
+// which, lands exactly on 0 s 0 us, the value that otherwise marks a disarmed slot.
+bool aim_at_zero(Choices &c, const ReferenceModel &m, Request &r) {
+    const long long now = usec_of(m.service.curtime);
+    if (now >= 0 || now < -100 * usec_per_sec || !c.percent(30))
+        return false;
+    if (c.percent(30)) {
+        r.interval = c.percent(50) ? Time{} : multiple_of_length(c, m);
+        r.value = time_of(-now);
+        return true;
+    }
+    const long long interval = usec_of(multiple_of_length(c, m));
+    const long long k = 1 + c.below(3);
+    if (-now - k * interval < 1000)
+        return false;
+    r.interval = time_of(interval);
+    r.value = time_of(-now - k * interval);
+    return true;
+}
+
 int request_handler(Choices &c) {
     if (c.percent(40))
         return no_handler;
@@ -283,8 +303,10 @@ Step propose(Choices &c, const ReferenceModel &m) {
         s.which = slot_number(c);
         s.null_value = c.percent(10);
         s.null_ovalue = c.percent(50);
-        s.request.interval = request_time(c, m);
-        s.request.value = request_time(c, m);
+        if (!aim_at_zero(c, m, s.request)) {
+            s.request.interval = request_time(c, m);
+            s.request.value = request_time(c, m);
+        }
         s.request.handler = request_handler(c);
         break;
     case Kind::tick:
