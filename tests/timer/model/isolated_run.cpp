@@ -1,5 +1,6 @@
 #include "isolated_run.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -84,12 +85,18 @@ Outcome run_isolated(const std::vector<Step> &steps, unsigned timeout_seconds) {
 }
 
 std::vector<Step> shrink(std::vector<Step> steps, const Outcome &failure, Outcome *last,
-                         int max_runs) {
+                         int max_runs, double max_seconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(max_seconds));
+    const auto within_budget = [&] {
+        return max_runs > 0 && std::chrono::steady_clock::now() < deadline;
+    };
     *last = failure;
     if (failure.failed_at < steps.size())
         steps.resize(failure.failed_at + 1);
-    for (std::size_t chunk = steps.size() / 2; chunk >= 1 && max_runs > 0; chunk /= 2) {
-        for (std::size_t start = 0; start < steps.size() && max_runs > 0;) {
+    for (std::size_t chunk = steps.size() / 2; chunk >= 1 && within_budget(); chunk /= 2) {
+        for (std::size_t start = 0; start < steps.size() && within_budget();) {
             std::vector<Step> candidate(steps.begin(), steps.begin() + start);
             candidate.insert(candidate.end(), steps.begin() + std::min(steps.size(), start + chunk),
                              steps.end());

@@ -39,9 +39,10 @@ class IsolatedRun {
 Outcome run_isolated(const std::vector<Step> &steps, unsigned timeout_seconds = 120);
 
 // Drops steps from a failing sequence for as long as it still fails, within a budget
-// of child runs. Returns the shortened sequence and, in last, how it fails.
+// of child runs and of time (kept below the test run's time limit for one test, under
+// emulation too). Returns the shortened sequence and, in last, how it fails.
 std::vector<Step> shrink(std::vector<Step> steps, const Outcome &failure, Outcome *last,
-                         int max_runs = 1500);
+                         int max_runs = 1500, double max_seconds = 60);
 
 // The seed, the first difference and the shortened sequence, for a person to read.
 std::string failure_report(std::uint64_t seed, const std::vector<Step> &steps,
