@@ -22,3 +22,12 @@ status=0
 "$hookreg_demo" --fail-install=trace || status=$?
 echo "(exit status $status: start-up failed, as asked)"
 [ "$status" -eq 1 ]
+
+# --- The time service on QEMU's Malta board ----------------------------------
+# Bare-metal MIPS32r2 build with the board layer; the demo runs under
+# qemu-system-mipsel with -icount, so its transcript repeats exactly.
+cmake --preset malta >/dev/null
+cmake --build --preset malta
+echo
+echo "=== time service demo (Malta board, qemu-system-mipsel)"
+board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-for preset in host i386 mipsel; do
+for preset in host i386 mipsel malta; do
     echo "=== $preset"
     cmake --workflow --preset "$preset"
 done
