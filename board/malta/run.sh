@@ -24,7 +24,7 @@ transcript=$(mktemp)
 trap 'rm -f "$transcript"' EXIT
 
 # No network card and no VGA: neither is used, and both would want ROM images.
-timeout "$limit" qemu-system-mipsel -M malta -cpu 24Kf -m 128 -kernel "$program" \
+timeout -k 5 "$limit" qemu-system-mipsel -M malta -cpu 24Kf -m 128 -kernel "$program" \
     -display none -vga none -nic none -monitor none -serial stdio -semihosting \
     -icount shift=0,sleep=off -rtc base=2026-01-01T00:00:00,clock=vm </dev/null |
     tr -d '\r' | tee "$transcript"

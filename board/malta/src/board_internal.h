@@ -10,6 +10,12 @@ void console_init();
 void console_flush();
 void console_write(char c);
 
+// Set once exit has begun. Without semihosting its sdbbp ends in an exception
+// of the boot ROM's debug vector, which must not report and exit again.
+bool exit_started();
+// Stops the CPU for good.
+[[noreturn]] void halt();
+
 // The timer interrupt (line 7), from the exception handler.
 void timer_interrupt(board_frame *frame);
 // Drops an interrupt that the reset value of Compare may have left pending.

@@ -60,8 +60,11 @@ static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
 // Called by the assembly entry with Status.EXL set.
 extern "C" void board_exception(board_frame *frame) {
     const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    if (code != cp0::exccode_interrupt)
+    if (code != cp0::exccode_interrupt) {
+        if (board::exit_started())
+            board::halt();
         fault(*frame);
+    }
     const uint32_t pending = frame->cause & frame->status & cp0::status_im;
     if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
         board::timer_interrupt(frame);

@@ -15,6 +15,7 @@
 namespace {
 
 int errno_value;
+bool exiting;
 
 // UHI semihosting: operation 1 (exit) in $25, the code in $4, through sdbbp 1.
 void semihosting_exit(int code) {
@@ -25,6 +26,22 @@ void semihosting_exit(int code) {
 
 } // namespace
 
+namespace board {
+
+bool exit_started() {
+    return exiting;
+}
+
+// Spins rather than waits: a wait with every interrupt masked never ends, and
+// QEMU under -icount sleep=off then stops answering signals, timeout's too.
+void halt() {
+    cp0::disable_interrupts();
+    for (;;)
+        __asm__ volatile("" ::: "memory");
+}
+
+} // namespace board
+
 extern "C" {
 
 int *__errno(void) {
@@ -32,11 +49,12 @@ int *__errno(void) {
 }
 
 void exit(int code) {
+    if (exiting)
+        board::halt();
+    exiting = true;
     board::console_flush();
     semihosting_exit(code);
-    cp0::disable_interrupts(); // no semihosting: stop here
-    for (;;)
-        __asm__ volatile("wait");
+    board::halt(); // no semihosting
 }
 
 void __assert_func(const char *file, int line, const char *function, const char *expression) {

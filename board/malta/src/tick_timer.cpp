@@ -5,11 +5,16 @@
 // number of microseconds has an exact length there, and tick n falls exactly
 // n lengths after the start, with no rounding carried from tick to tick. Each
 // Compare is set from the place of the previous tick, never from a fresh reading
-// of Count, so interrupt latency does not move the ticks.
+// of Count, so interrupt latency does not move the ticks:
 //
-//   last tick             next tick             Compare = first whole count at or
-//   |<------ length ------>|                     after the next tick
-//   |      Count ... interrupt taken late: every tick passed is counted
+//   last tick                next tick                tick after
+//   |<------- length ------->|<------- length ------->|
+//                            ^ Compare: the first whole count at or after it
+//
+// An interrupt taken late counts every tick passed since the last one and hands
+// them to the callback in one call. Places are reckoned from the last tick as a
+// 32-bit span of Count (25.77 s): interrupts masked for longer than that span less
+// the tick length lose whole spans.
 //
 // Built with MALTA_NO_TICK_TIMER, the board reports that it has no timer.
 #include "board_internal.h"

@@ -1,9 +1,10 @@
-// The runtime that the board layer brings: the formatter, signal(), errno and the
-// memory functions.
+// The runtime that the board layer brings: static constructors, interrupt levels,
+// the formatter, signal(), errno and the memory functions.
 #include "check.h"
 #include "malta/board.h"
 
 #include <errno.h>
+#include <mips/intr.h>
 #include <signal.h>
 
 extern "C" {
@@ -14,6 +15,24 @@ int memcmp(const void *, const void *, unsigned int);
 }
 
 namespace {
+
+int constructed;
+struct constructed_before_main {
+    constructed_before_main() { ++constructed; }
+} instance;
+
+// main starts with every line open. Level 8 masks them; the board serves only line
+// 7, which stays open at every level below 8.
+void levels() {
+    const int open = spln(SPL_ALL);
+    const int masked = spln(SPL_ALL);
+    CHECK_EQ(masked != open, true);
+    CHECK_EQ(splx(open), masked);
+    CHECK_EQ(spln(7), open);
+    CHECK_EQ(spln(SPL_NONE), open);
+    CHECK_EQ(splx(masked), open);
+    CHECK_EQ(spln(SPL_NONE), masked);
+}
 
 bool same(const char *a, const char *b) {
     while (*a != '\0' && *a == *b) {
@@ -112,6 +131,8 @@ void memory() {
 } // namespace
 
 int main() {
+    CHECK_EQ(constructed, 1);
+    levels();
     formats();
     signals();
     memory();
