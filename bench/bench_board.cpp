@@ -12,7 +12,9 @@ sbd_tick_fn tick_callback;
 
 unsigned int bench_gettimer_count;
 
-unsigned int bench_tick(unsigned int ticks) { return tick_callback(ticks, nullptr); }
+unsigned int bench_tick(unsigned int ticks) {
+    return tick_callback(ticks, nullptr);
+}
 
 extern "C" {
 
@@ -21,6 +23,8 @@ unsigned int _sbd_inittimer(sbd_tick_fn handler) {
     return 20000000;
 }
 void _sbd_settimer(unsigned int) {}
-unsigned int _sbd_gettimer(void) { return bench_gettimer_count; }
+unsigned int _sbd_gettimer(void) {
+    return bench_gettimer_count;
+}
 
 } // extern "C"

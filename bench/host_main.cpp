@@ -9,8 +9,12 @@
 
 extern "C" {
 
-void meter_begin(void) { CALLGRIND_TOGGLE_COLLECT; }
-void meter_end(void) { CALLGRIND_TOGGLE_COLLECT; }
+void meter_begin(void) {
+    CALLGRIND_TOGGLE_COLLECT;
+}
+void meter_end(void) {
+    CALLGRIND_TOGGLE_COLLECT;
+}
 
 void meter_report(const char *scenario, unsigned repetitions) {
     char name[160];

@@ -13,7 +13,9 @@ unsigned raised;
 
 extern "C" {
 
-int _sbd_gettod(void) { return 1000; }
+int _sbd_gettod(void) {
+    return 1000;
+}
 
 int spln(int new_level) {
     const int previous = level;
@@ -32,7 +34,9 @@ int _sig_raise(int, int, void *) {
     return 0;
 }
 
-int *__errno(void) { return &errno_cell; }
+int *__errno(void) {
+    return &errno_cell;
+}
 
 void __assert_func(const char *, int, const char *, const char *) {
     for (;;) {

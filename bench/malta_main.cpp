@@ -40,8 +40,12 @@ void calibrate() {
 
 extern "C" {
 
-void meter_begin(void) { started = read_count(); }
-void meter_end(void) { counted += read_count() - started; }
+void meter_begin(void) {
+    started = read_count();
+}
+void meter_end(void) {
+    counted += read_count() - started;
+}
 
 void meter_report(const char *scenario, unsigned repetitions) {
     printf("scenario\t%s\t%u\t%llu\n", scenario, repetitions,

@@ -19,7 +19,11 @@ void push_compare_away() {
 
 namespace board {
 
-void timer_quiet() { push_compare_away(); }
-void timer_interrupt(board_frame *) { push_compare_away(); }
+void timer_quiet() {
+    push_compare_away();
+}
+void timer_interrupt(board_frame *) {
+    push_compare_away();
+}
 
 } // namespace board

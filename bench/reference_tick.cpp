@@ -5,7 +5,8 @@
 namespace {
 
 void add(timeval *a, const timeval &b) {
-    a->tv_sec = static_cast<int>(static_cast<unsigned>(a->tv_sec) + static_cast<unsigned>(b.tv_sec));
+    a->tv_sec =
+        static_cast<int>(static_cast<unsigned>(a->tv_sec) + static_cast<unsigned>(b.tv_sec));
     a->tv_usec += b.tv_usec;
     if (a->tv_usec < 0) {
         a->tv_sec = static_cast<int>(static_cast<unsigned>(a->tv_sec) - 1u);

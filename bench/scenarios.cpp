@@ -65,8 +65,8 @@ constexpr jump jumps[] = {
     {"tick reloading a 1 ms timer after a 1 s jump", "reference reload after a 1 s jump", 1, 100},
     {"tick reloading a 1 ms timer after a 1 hour jump", "reference reload after a 1 hour jump",
      3600, 3},
-    {"tick reloading a 1 ms timer after a 1 day jump", "reference reload after a 1 day jump",
-     86400, 1},
+    {"tick reloading a 1 ms timer after a 1 day jump", "reference reload after a 1 day jump", 86400,
+     1},
 };
 
 void tick_after_clock_jump(const jump &j) {

@@ -21,12 +21,18 @@ std::jmp_buf *assertion_catcher = nullptr;
 
 const char *name(Op op) {
     switch (op) {
-    case Op::gettod: return "_sbd_gettod";
-    case Op::settod: return "_sbd_settod";
-    case Op::inittimer: return "_sbd_inittimer";
-    case Op::settimer: return "_sbd_settimer";
-    case Op::gettimer: return "_sbd_gettimer";
-    case Op::sig_raise: return "_sig_raise";
+    case Op::gettod:
+        return "_sbd_gettod";
+    case Op::settod:
+        return "_sbd_settod";
+    case Op::inittimer:
+        return "_sbd_inittimer";
+    case Op::settimer:
+        return "_sbd_settimer";
+    case Op::gettimer:
+        return "_sbd_gettimer";
+    case Op::sig_raise:
+        return "_sig_raise";
     }
     return "?";
 }
@@ -41,9 +47,15 @@ void detail::record(Op op, long long arg) {
                            std::to_string(current_level));
 }
 
-Settings &board() { return settings; }
-const std::vector<Call> &calls() { return call_log; }
-const std::vector<Raise> &raises() { return raise_log; }
+Settings &board() {
+    return settings;
+}
+const std::vector<Call> &calls() {
+    return call_log;
+}
+const std::vector<Raise> &raises() {
+    return raise_log;
+}
 
 std::vector<Call> calls_of(Op op) {
     std::vector<Call> out;
@@ -58,13 +70,27 @@ void clear_calls() {
     raise_log.clear();
 }
 
-int level() { return current_level; }
-void set_level(int level) { current_level = level; }
-const std::vector<std::string> &violations() { return breaches; }
-bool timer_registered() { return callback != nullptr; }
-target::uint32 running_tick() { return board_tick; }
-int errno_value() { return errno_cell; }
-void set_errno(int value) { errno_cell = value; }
+int level() {
+    return current_level;
+}
+void set_level(int level) {
+    current_level = level;
+}
+const std::vector<std::string> &violations() {
+    return breaches;
+}
+bool timer_registered() {
+    return callback != nullptr;
+}
+target::uint32 running_tick() {
+    return board_tick;
+}
+int errno_value() {
+    return errno_cell;
+}
+void set_errno(int value) {
+    errno_cell = value;
+}
 
 target::uint32 tick(target::uint32 ticks, void *ctx) {
     if (callback == nullptr) {
@@ -93,7 +119,9 @@ bool ends_in_assertion(const std::function<void()> &f) {
     return false;
 }
 
-const AssertReport &last_assertion() { return assertion; }
+const AssertReport &last_assertion() {
+    return assertion;
+}
 
 } // namespace fake
 
@@ -143,7 +171,9 @@ int _sig_raise(int code, int signal, void *ctx) {
     return 0;
 }
 
-int *__errno(void) { return &fake::errno_cell; }
+int *__errno(void) {
+    return &fake::errno_cell;
+}
 
 void __assert_func(const char *file, int line, const char *function, const char *expression) {
     fake::assertion = {file, line, function, expression};

@@ -44,9 +44,9 @@ struct AssertReport {
 
 // What the board reports; a test sets these before the service asks.
 struct Settings {
-    int tod = 1000;                      // _sbd_gettod
+    int tod = 1000;                         // _sbd_gettod
     target::uint32 longest_tick = 20000000; // _sbd_inittimer; 0 = no timer
-    target::uint32 count = 0;           // _sbd_gettimer
+    target::uint32 count = 0;               // _sbd_gettimer
 };
 
 Settings &board();

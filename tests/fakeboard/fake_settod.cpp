@@ -2,4 +2,6 @@
 // Test programs that check the default leave this object out.
 #include "fake_board.h"
 
-extern "C" void _sbd_settod(int seconds) { fake::detail::record(fake::Op::settod, seconds); }
+extern "C" void _sbd_settod(int seconds) {
+    fake::detail::record(fake::Op::settod, seconds);
+}

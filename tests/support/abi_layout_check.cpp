@@ -7,7 +7,8 @@
 #include "target_abi.h"
 
 #define SAME_LAYOUT(type, member)                                                                  \
-    static_assert(__builtin_offsetof(::type, member) == __builtin_offsetof(target::type, member) &&  \
+    static_assert(__builtin_offsetof(::type, member) ==                                            \
+                      __builtin_offsetof(target::type, member) &&                                  \
                   sizeof(::type::member) == sizeof(target::type::member))
 
 static_assert(sizeof(::timeval) == sizeof(target::timeval));

@@ -12,7 +12,8 @@ struct LongestTickCase {
     uint32 expected_tick;
 };
 
-class StartTickLength : public TimeService, public ::testing::WithParamInterface<LongestTickCase> {};
+class StartTickLength : public TimeService,
+                        public ::testing::WithParamInterface<LongestTickCase> {};
 
 TEST_P(StartTickLength, IsLargestTableLengthNotAboveBoardsLongest) {
     fake::board().longest_tick = GetParam().board_longest;
@@ -30,15 +31,12 @@ TEST_P(StartTickLength, IsLargestTableLengthNotAboveBoardsLongest) {
                             static_cast<target::int32>(advanced % 1000000)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardLongestTicks, StartTickLength,
-                         ::testing::Values(LongestTickCase{4294967295u, 20000000},
-                                           LongestTickCase{30000000, 20000000},
-                                           LongestTickCase{20000000, 20000000},
-                                           LongestTickCase{19999999, 10000000},
-                                           LongestTickCase{1000000, 1000000},
-                                           LongestTickCase{999999, 500000},
-                                           LongestTickCase{2001, 2000},
-                                           LongestTickCase{1000, 1000}));
+INSTANTIATE_TEST_SUITE_P(
+    BoardLongestTicks, StartTickLength,
+    ::testing::Values(LongestTickCase{4294967295u, 20000000}, LongestTickCase{30000000, 20000000},
+                      LongestTickCase{20000000, 20000000}, LongestTickCase{19999999, 10000000},
+                      LongestTickCase{1000000, 1000000}, LongestTickCase{999999, 500000},
+                      LongestTickCase{2001, 2000}, LongestTickCase{1000, 1000}));
 
 TEST_F(TimeService, StartReadsBoardClockThenRegistersThenProgramsTickAllMasked) {
     fake::board().tod = 1234;

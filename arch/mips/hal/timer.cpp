@@ -23,9 +23,15 @@
 
 extern "C" {
 
-__attribute__((weak)) int __vornthread_intr_disable_all(void) { return spln(SPL_ALL); }
-__attribute__((weak)) int __vornthread_intr_enable_all(void) { return spln(SPL_NONE); }
-__attribute__((weak)) int __vornthread_intr_setmask(int mask) { return splx(mask); }
+__attribute__((weak)) int __vornthread_intr_disable_all(void) {
+    return spln(SPL_ALL);
+}
+__attribute__((weak)) int __vornthread_intr_enable_all(void) {
+    return spln(SPL_NONE);
+}
+__attribute__((weak)) int __vornthread_intr_setmask(int mask) {
+    return splx(mask);
+}
 
 // A board whose clock cannot be set keeps nothing of settimeofday.
 void _stub_sbd_settod(int) {}
@@ -60,15 +66,19 @@ constexpr int32_t longest_period_sec = 3600;
 // reports from every release of the service read the same.
 constexpr int timerstart_assert_line = 274;
 
-timeval curtime;  // time of day at the last tick
-uint32_t tick;    // current tick length; 0 while the board timer is stopped
-uint32_t maxtick; // longest tick used, and the length while nothing is armed
+timeval curtime;           // time of day at the last tick
+uint32_t tick;             // current tick length; 0 while the board timer is stopped
+uint32_t maxtick;          // longest tick used, and the length while nothing is armed
 itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 int32_t nitimers;          // number of armed slots
 
 // 32-bit seconds wrap on purpose, through unsigned arithmetic.
-int32_t wrapping_add(int32_t a, uint32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + b); }
-int32_t wrapping_sub(int32_t a, uint32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - b); }
+int32_t wrapping_add(int32_t a, uint32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + b);
+}
+int32_t wrapping_sub(int32_t a, uint32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - b);
+}
 
 // Both tests, at most one correction: normalised operands give a normalised result.
 void normalise_once(timeval *t) {
@@ -108,8 +118,12 @@ bool earlier(const timeval &t, const timeval &u) {
     return t.tv_sec < u.tv_sec || (t.tv_sec == u.tv_sec && t.tv_usec < u.tv_usec);
 }
 
-bool is_zero(const timeval &t) { return t.tv_sec == 0 && t.tv_usec == 0; }
-bool is_armed(const itimerval &slot) { return !is_zero(slot.it_value); }
+bool is_zero(const timeval &t) {
+    return t.tv_sec == 0 && t.tv_usec == 0;
+}
+bool is_armed(const itimerval &slot) {
+    return !is_zero(slot.it_value);
+}
 
 // 0 s 0 us marks a disarmed slot, yet a clock set before it can carry an expiry onto
 // it; such an expiry is held 1 us later, so that the timer stays armed and counted.
@@ -185,9 +199,8 @@ void reload(timeval *expiry, const timeval &interval) {
     timevalsub(&behind, expiry);
     const uint64_t behind_usec = uint64_t{static_cast<uint32_t>(behind.tv_sec)} * usec_per_sec +
                                  static_cast<uint32_t>(behind.tv_usec);
-    const uint64_t interval_usec =
-        uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
-        static_cast<uint32_t>(interval.tv_usec);
+    const uint64_t interval_usec = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
+                                   static_cast<uint32_t>(interval.tv_usec);
     const uint64_t step = interval_usec - behind_usec % interval_usec;
     // A step below a second, as with every sub-second interval, splits without a division.
     const timeval ahead = step < usec_per_sec
@@ -244,7 +257,9 @@ timeval remaining(const timeval &expiry) {
     return left;
 }
 
-bool valid_slot(int which) { return static_cast<uint32_t>(which) < nslots; }
+bool valid_slot(int which) {
+    return static_cast<uint32_t>(which) < nslots;
+}
 
 // Members are read unsigned, so that a negative one is out of range too.
 bool in_range(const timeval &t) {
