@@ -47,7 +47,7 @@ struct output {
     }
 };
 
-struct spec {
+struct conversion {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -55,7 +55,7 @@ struct spec {
 };
 
 void put_number(output &out, uint64_t value, unsigned base, bool upper, bool negative,
-                const spec &s) {
+                const conversion &s) {
     const char *const digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char reversed[20];
     int n = 0;
@@ -76,7 +76,7 @@ void put_number(output &out, uint64_t value, unsigned base, bool upper, bool neg
         out.put_repeated(' ', padding);
 }
 
-void put_string(output &out, const char *str, const spec &s) {
+void put_string(output &out, const char *str, const conversion &s) {
     if (str == nullptr)
         str = "(null)";
     int n = 0;
@@ -108,7 +108,7 @@ void format(output &out, const char *f, va_list args) {
             continue;
         }
         const char *const start = f++;
-        spec s;
+        conversion s;
         for (;; ++f) {
             if (*f == '-')
                 s.left = true;

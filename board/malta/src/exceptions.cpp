@@ -61,7 +61,7 @@ static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
 extern "C" void board_exception(board_frame *frame) {
     const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
     if (code != cp0::exccode_interrupt) {
-        if (board::exit_started())
+        if (board::exit_started()) // exit's sdbbp, without semihosting
             board::halt();
         fault(*frame);
     }
