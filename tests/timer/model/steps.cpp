@@ -114,7 +114,7 @@ std::string describe(const Step &s) {
         os << ", " << (s.null_ovalue ? "null" : "&ovalue") << ")";
         break;
     case Kind::tick:
-        os << "tick(" << s.ticks << ", ctx " << s.ctx << ") clock-setting handler sets " << s.tv;
+        os << "tick(" << s.ticks << ", ctx " << s.ctx << "), a clock-setting handler sets " << s.tv;
         break;
     case Kind::board_tod:
         os << "board: time of day " << s.tod;
