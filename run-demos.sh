@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# The main job: builds both components for their targets and runs the demos.
+# The main job: builds both components for their targets, as they ship, and runs
+# the demos: the module registry's on i386 Linux, the time service's on QEMU's
+# Malta board.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-for preset in i386 mipsel; do
+
+build() { # preset targets...
+    local preset=$1
+    shift
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-done
+    cmake --build --preset "$preset" --target "$@"
+}
+
+echo "=== building"
+build i386 hookreg hookreg-demo timer
+build mipsel timer
+build malta timer malta_demo
+echo "delivered objects:"
+echo "  hookreg (i386 Linux)         build/i386/sim/libhookreg.a"
+echo "  timer (MIPS32r2 bare metal)  build/malta/arch/mips/hal/libtimer.a"
 
 # --- The simulator module registry: its demo on i386 ---------------------------
 # One simulator instance from start-up to uninstallation on the stand-in
 # framework, then the same start-up with the trace module's install failing.
-cmake --build --preset i386 --target hookreg-demo
 hookreg_demo=build/i386/sim/framework/demo/hookreg-demo
 echo
 echo "=== hookreg demo (i386): a whole instance, --verbose"
@@ -26,8 +38,6 @@ echo "(exit status $status: start-up failed, as asked)"
 # --- The time service on QEMU's Malta board ----------------------------------
 # Bare-metal MIPS32r2 build with the board layer; the demo runs under
 # qemu-system-mipsel with -icount, so its transcript repeats exactly.
-cmake --preset malta >/dev/null
-cmake --build --preset malta
 echo
 echo "=== time service demo (Malta board, qemu-system-mipsel)"
 board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf
