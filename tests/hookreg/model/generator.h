@@ -1,0 +1,33 @@
+// Seeded random sequences, weighted to bring the registry into every state that
+// matters: long lives of installed registries, failed installations and
+// start-ups, runs that stop, hooks that add hooks, calls on broken descriptors.
+#ifndef TESTS_HOOKREG_MODEL_GENERATOR_H
+#define TESTS_HOOKREG_MODEL_GENERATOR_H
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace regmodel {
+
+// The same seed gives the same sequence on every target.
+Sequence generate(std::uint64_t seed, int most_steps);
+
+// The stand-in of the framework records at most 512 zalloc blocks; a sequence
+// ends before a step after which, with the ending steps, it could need more.
+constexpr int block_limit = 500;
+bool fits(const Model &model, const Step &step);
+
+// What ends a sequence: valid magic, then uninstallation of each registry that
+// is still installed.
+std::vector<Step> ending_steps(const Model &model);
+
+// The situations that the model goes through in the sequence and its ending.
+std::set<std::string> situations_of(const Sequence &sequence);
+
+} // namespace regmodel
+
+#endif

@@ -1,0 +1,152 @@
+#include "isolated_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "report_lines.h"
+#include "sequence_runner.h"
+
+namespace regmodel {
+
+namespace {
+
+constexpr std::size_t longest_output = 6000;
+// Each attempt is a process of its own; this bounds the time spent shortening.
+constexpr int most_attempts = 1500;
+
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    return text;
+}
+
+std::string exit_text(int status) {
+    if (WIFSIGNALED(status)) {
+        return "the run ended with signal " + std::to_string(WTERMSIG(status)) + "\n";
+    }
+    return "the run exited with status " + std::to_string(WEXITSTATUS(status)) + "\n";
+}
+
+bool fails(const Sequence &sequence, int &attempts) {
+    ++attempts;
+    return !run_isolated(sequence).agreed;
+}
+
+} // namespace
+
+Verdict run_isolated(const Sequence &sequence) {
+    ReportLines::read_source();
+    std::fflush(nullptr);
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        std::perror("pipe");
+        std::abort();
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("fork");
+        std::abort();
+    }
+    if (child == 0) {
+        close(pipe_ends[0]);
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        dup2(pipe_ends[1], STDERR_FILENO);
+        const std::string found = run_in_this_process(sequence);
+        std::fputs(found.c_str(), stderr);
+        std::fflush(nullptr);
+        _exit(found.empty() ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    Verdict verdict;
+    verdict.output = read_all(pipe_ends[0]);
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    verdict.agreed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!verdict.agreed && verdict.output.empty()) {
+        verdict.output = exit_text(status);
+    }
+    if (verdict.output.size() > longest_output) {
+        verdict.output.resize(longest_output);
+        verdict.output += "\n[cut]\n";
+    }
+    return verdict;
+}
+
+Sequence shortened(const Sequence &sequence) {
+    Sequence best = sequence;
+    int attempts = 0;
+    // Leave out ever smaller runs of consecutive steps.
+    for (std::size_t chunk = best.steps.size() / 2; chunk >= 1 && attempts < most_attempts;) {
+        bool removed = false;
+        for (std::size_t at = 0; at + chunk <= best.steps.size() && attempts < most_attempts;) {
+            Sequence candidate = best;
+            candidate.steps.erase(candidate.steps.begin() + static_cast<std::ptrdiff_t>(at),
+                                  candidate.steps.begin() +
+                                      static_cast<std::ptrdiff_t>(at + chunk));
+            if (fails(candidate, attempts)) {
+                best = candidate;
+                removed = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if (!removed) {
+            chunk /= 2;
+        }
+    }
+    // Then make what is left plainer: install functions that add fewer hooks and
+    // all succeed, hooks that do nothing but record their call.
+    for (std::size_t s = 0; s < best.steps.size(); ++s) {
+        for (std::size_t p = 0; p < install_positions; ++p) {
+            for (std::size_t a = best.steps[s].plan.adds[p].size(); a-- > 0;) {
+                Sequence candidate = best;
+                auto &adds = candidate.steps[s].plan.adds[p];
+                adds.erase(adds.begin() + static_cast<std::ptrdiff_t>(a));
+                if (attempts < most_attempts && fails(candidate, attempts)) {
+                    best = candidate;
+                }
+            }
+        }
+        if (best.steps[s].plan.failing_position != 0 && attempts < most_attempts) {
+            Sequence candidate = best;
+            candidate.steps[s].plan.failing_position = 0;
+            if (fails(candidate, attempts)) {
+                best = candidate;
+            }
+        }
+    }
+    for (auto &hooks : best.pool.hooks) {
+        for (HookBehaviour &behaviour : hooks) {
+            if (behaviour != HookBehaviour{} && attempts < most_attempts) {
+                const HookBehaviour kept = behaviour;
+                behaviour = HookBehaviour{};
+                if (!fails(best, attempts)) {
+                    behaviour = kept;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+std::string failure_report(const Sequence &sequence, const Verdict &verdict,
+                           const std::string &replay) {
+    const Sequence shorter = shortened(sequence);
+    const Verdict again = run_isolated(shorter);
+    return "the registry and its model differ in the sequence of seed " +
+           std::to_string(sequence.seed) + " (" + std::to_string(sequence.steps.size()) +
+           " steps):\n" + verdict.output + "shortened to " + std::to_string(shorter.steps.size()) +
+           " steps, " + describe(shorter) + "where it shows:\n" + again.output +
+           "run it again with: " + replay + "\n";
+}
+
+} // namespace regmodel

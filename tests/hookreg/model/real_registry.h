@@ -1,0 +1,40 @@
+// The registry itself, on two descriptors of the test stand-in of the framework,
+// driven by steps and observed into the same record as the model's predictions.
+// It also does the framework's part: it keeps every myname string alive and
+// frees the processor names that the registry leaves behind.
+#ifndef TESTS_HOOKREG_MODEL_REAL_REGISTRY_H
+#define TESTS_HOOKREG_MODEL_REAL_REGISTRY_H
+
+#include <deque>
+#include <string>
+
+#include "observation.h"
+#include "sim-base.h"
+
+namespace regmodel {
+
+class RealRegistry {
+  public:
+    explicit RealRegistry(const Pool &pool);
+    ~RealRegistry();
+    RealRegistry(const RealRegistry &) = delete;
+    RealRegistry &operator=(const RealRegistry &) = delete;
+
+    Observation apply(const Step &step);
+
+  private:
+    std::string call(const Step &step, int &report_line);
+    void take_over_cpu_names();
+    DescriptorSeen view(int d) const;
+    std::string my_name_of(const char *name) const;
+
+    sim_state states_[descriptor_count]{};
+    Pool pool_;
+    std::deque<std::string> mynames_; // deque: the strings never move
+    const char *cpu_name_seen_[descriptor_count]{};
+    int cpu_names_given_[descriptor_count]{};
+};
+
+} // namespace regmodel
+
+#endif
