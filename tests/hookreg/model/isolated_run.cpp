@@ -35,9 +35,34 @@ std::string exit_text(int status) {
     return "the run exited with status " + std::to_string(WEXITSTATUS(status)) + "\n";
 }
 
-bool fails(const Sequence &sequence, int &attempts) {
+// How a run failed, so that shortening keeps to the same failure: a
+// sanitizer's finding, a crash, a wrong report line, or the first observation
+// that differed (whichever descriptor it was on).
+std::string failure_kind(const std::string &output) {
+    for (const char *finding : {"LeakSanitizer", "AddressSanitizer", "runtime error"}) {
+        if (output.find(finding) != std::string::npos) {
+            return finding;
+        }
+    }
+    const std::size_t line = output.find("\n    ");
+    if (line == std::string::npos) {
+        return output.substr(0, output.find('\n'));
+    }
+    std::string first = output.substr(line + 5, output.find('\n', line + 1) - line - 5);
+    if (first.starts_with("the report of ") || first.starts_with("no definition")) {
+        return "report line";
+    }
+    first = first.substr(0, first.find(':'));
+    if (first.starts_with("sd")) {
+        first.erase(2, 1);
+    }
+    return first;
+}
+
+bool fails_alike(const Sequence &sequence, const std::string &kind, int &attempts) {
     ++attempts;
-    return !run_isolated(sequence).agreed;
+    const Verdict verdict = run_isolated(sequence);
+    return !verdict.agreed && failure_kind(verdict.output) == kind;
 }
 
 } // namespace
@@ -81,7 +106,11 @@ Verdict run_isolated(const Sequence &sequence) {
     return verdict;
 }
 
-Sequence shortened(const Sequence &sequence) {
+Sequence shortened(const Sequence &sequence, const Verdict &verdict) {
+    const std::string kind = failure_kind(verdict.output);
+    const auto fails = [&](const Sequence &candidate, int &attempts) {
+        return fails_alike(candidate, kind, attempts);
+    };
     Sequence best = sequence;
     int attempts = 0;
     // Leave out ever smaller runs of consecutive steps.
@@ -140,7 +169,7 @@ Sequence shortened(const Sequence &sequence) {
 
 std::string failure_report(const Sequence &sequence, const Verdict &verdict,
                            const std::string &replay) {
-    const Sequence shorter = shortened(sequence);
+    const Sequence shorter = shortened(sequence, verdict);
     const Verdict again = run_isolated(shorter);
     return "the registry and its model differ in the sequence of seed " +
            std::to_string(sequence.seed) + " (" + std::to_string(sequence.steps.size()) +

@@ -17,9 +17,9 @@ struct Verdict {
 
 Verdict run_isolated(const Sequence &sequence);
 
-// A shorter sequence that still fails, found by leaving out steps, then
-// simplifying what is left; `sequence` must fail.
-Sequence shortened(const Sequence &sequence);
+// A shorter sequence that still fails in the same way, found by leaving out
+// steps, then simplifying what is left; `verdict` is the failure of `sequence`.
+Sequence shortened(const Sequence &sequence, const Verdict &verdict);
 
 // The message for a failing sequence: seed, first difference, the shortened
 // sequence in full with its own difference, and `replay`: how to run it again.

@@ -39,9 +39,6 @@ class Model {
     bool magic_valid(int descriptor) const {
         return descriptors_[descriptor].magic == magic_number;
     }
-    int length(int descriptor, List list) const {
-        return static_cast<int>(descriptors_[descriptor].lists[static_cast<int>(list)].size());
-    }
     // The blocks that are still live, in order of allocation.
     std::vector<int> live_blocks() const;
     // The nodes of the uninstall list whose hooks add a hook when they run.

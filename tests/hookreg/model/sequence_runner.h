@@ -4,8 +4,9 @@
 #ifndef TESTS_HOOKREG_MODEL_SEQUENCE_RUNNER_H
 #define TESTS_HOOKREG_MODEL_SEQUENCE_RUNNER_H
 
-#include "steps.h"
 #include <string>
+
+#include "steps.h"
 
 namespace regmodel {
 
