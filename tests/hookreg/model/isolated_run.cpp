@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,8 +16,9 @@ namespace regmodel {
 namespace {
 
 constexpr std::size_t longest_output = 6000;
-// Each attempt is a process of its own; this bounds the time spent shortening.
-constexpr int most_attempts = 1500;
+// Each attempt is a process of its own; shortening stops after this long, well
+// within the time that a test may take.
+constexpr auto longest_shortening = std::chrono::seconds(30);
 
 std::string read_all(int fd) {
     std::string text;
@@ -23,6 +26,8 @@ std::string read_all(int fd) {
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
         if (n > 0) {
             text.append(buffer, static_cast<std::size_t>(n));
+        } else if (errno != EINTR) {
+            break;
         }
     }
     return text;
@@ -57,12 +62,6 @@ std::string failure_kind(const std::string &output) {
         first.erase(2, 1);
     }
     return first;
-}
-
-bool fails_alike(const Sequence &sequence, const std::string &kind, int &attempts) {
-    ++attempts;
-    const Verdict verdict = run_isolated(sequence);
-    return !verdict.agreed && failure_kind(verdict.output) == kind;
 }
 
 } // namespace
@@ -106,22 +105,42 @@ Verdict run_isolated(const Sequence &sequence) {
     return verdict;
 }
 
+namespace {
+
+// Tries parts of a failing sequence until its time is up.
+class Shortening {
+  public:
+    explicit Shortening(const Verdict &verdict)
+        : kind_(failure_kind(verdict.output)),
+          deadline_(std::chrono::steady_clock::now() + longest_shortening) {}
+    bool time_left() const { return std::chrono::steady_clock::now() < deadline_; }
+    bool fails_alike(const Sequence &candidate) const {
+        if (!time_left()) {
+            return false;
+        }
+        const Verdict verdict = run_isolated(candidate);
+        return !verdict.agreed && failure_kind(verdict.output) == kind_;
+    }
+
+  private:
+    std::string kind_;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+} // namespace
+
 Sequence shortened(const Sequence &sequence, const Verdict &verdict) {
-    const std::string kind = failure_kind(verdict.output);
-    const auto fails = [&](const Sequence &candidate, int &attempts) {
-        return fails_alike(candidate, kind, attempts);
-    };
+    const Shortening shortening(verdict);
     Sequence best = sequence;
-    int attempts = 0;
     // Leave out ever smaller runs of consecutive steps.
-    for (std::size_t chunk = best.steps.size() / 2; chunk >= 1 && attempts < most_attempts;) {
+    for (std::size_t chunk = best.steps.size() / 2; chunk >= 1 && shortening.time_left();) {
         bool removed = false;
-        for (std::size_t at = 0; at + chunk <= best.steps.size() && attempts < most_attempts;) {
+        for (std::size_t at = 0; at + chunk <= best.steps.size() && shortening.time_left();) {
             Sequence candidate = best;
             candidate.steps.erase(candidate.steps.begin() + static_cast<std::ptrdiff_t>(at),
                                   candidate.steps.begin() +
                                       static_cast<std::ptrdiff_t>(at + chunk));
-            if (fails(candidate, attempts)) {
+            if (shortening.fails_alike(candidate)) {
                 best = candidate;
                 removed = true;
             } else {
@@ -140,25 +159,25 @@ Sequence shortened(const Sequence &sequence, const Verdict &verdict) {
                 Sequence candidate = best;
                 auto &adds = candidate.steps[s].plan.adds[p];
                 adds.erase(adds.begin() + static_cast<std::ptrdiff_t>(a));
-                if (attempts < most_attempts && fails(candidate, attempts)) {
+                if (shortening.fails_alike(candidate)) {
                     best = candidate;
                 }
             }
         }
-        if (best.steps[s].plan.failing_position != 0 && attempts < most_attempts) {
+        if (best.steps[s].plan.failing_position != 0) {
             Sequence candidate = best;
             candidate.steps[s].plan.failing_position = 0;
-            if (fails(candidate, attempts)) {
+            if (shortening.fails_alike(candidate)) {
                 best = candidate;
             }
         }
     }
     for (auto &hooks : best.pool.hooks) {
         for (HookBehaviour &behaviour : hooks) {
-            if (behaviour != HookBehaviour{} && attempts < most_attempts) {
+            if (behaviour != HookBehaviour{}) {
                 const HookBehaviour kept = behaviour;
                 behaviour = HookBehaviour{};
-                if (!fails(best, attempts)) {
+                if (!shortening.fails_alike(best)) {
                     behaviour = kept;
                 }
             }
