@@ -10,6 +10,7 @@
 #   local SYMBOL        not exported: absent or local only
 #   alias A B           A and B are defined at the same address
 #   members N           the library holds exactly N objects
+#   nosection REGEX     no section's name matches (e.g. static constructors)
 set -euo pipefail
 nm=$1 readelf=$2 lib=$3
 shift 3
@@ -20,6 +21,7 @@ complain() { echo "FAIL: $*"; fail=1; }
 symbols=$("$nm" "$lib" 2>/dev/null | awk 'NF >= 2')
 exported=$("$nm" -C --defined-only --extern-only "$lib" 2>/dev/null | awk 'NF >= 3 {$1 = $2 = ""; print}')
 header=$("$readelf" -h "$lib")
+sections=$("$readelf" -S -W "$lib" | sed -n 's/^ *\[ *[0-9]*\] *\([^ ]*\).*/\1/p')
 undefined=$(awk '$1 == "U" {print $2}' <<<"$symbols" | sort -u)
 allowed=()
 
@@ -38,6 +40,7 @@ while read -r kind a b; do
         addr_a=$(awk -v s="$a" '$3 == s {print $1}' <<<"$symbols")
         addr_b=$(awk -v s="$b" '$3 == s {print $1}' <<<"$symbols")
         [ -n "$addr_a" ] && [ "$addr_a" = "$addr_b" ] || complain "$a ($addr_a) is not at the address of $b ($addr_b)" ;;
+    nosection) ! grep -Eq "^($a)$" <<<"$sections" || complain "a section matches /$a/" ;;
     members)
         n=$(ar t "$lib" | wc -l)
         [ "$n" -eq "$a" ] || complain "$lib holds $n objects, not $a" ;;
