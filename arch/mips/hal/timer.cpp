@@ -189,8 +189,8 @@ int timerstart() {
 //                                        curtime  ^ new expiry
 //
 // One add and one compare when at most one interval was passed. Otherwise (the
-// clock was set forward) the remainder of the distance behind curtime gives the
-// step in one division, however many intervals were passed over.
+// clock was set forward) the remainder of the distance behind curtime, divided by
+// the interval, gives the step at once, however many intervals were passed over.
 void reload(timeval *expiry, const timeval &interval) {
     timevaladd(expiry, &interval);
     if (earlier(curtime, *expiry))
