@@ -13,11 +13,10 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <source_location>
 
-#include "hookreg-file-part.h"
+#include "hookreg-path-parts.h"
 #include "hookreg.h"
 #include "sim-base.h"
 
@@ -33,8 +32,9 @@ MODULE_INSTALL_FN *const modules[] = {
 using source_line = std::source_location;
 
 [[noreturn]] void assertion_failed(SIM_DESC sd, const source_line &at, const char *expression) {
-    sim_io_error(sd, "%s:%d: assertion failed - %s", hookreg_detail::file_part(at.file_name()),
-                 static_cast<int>(at.line()), expression);
+    sim_io_error(sd, "%s:%d: assertion failed - %s",
+                 hookreg_detail::reported_file_name(at.file_name()), static_cast<int>(at.line()),
+                 expression);
 }
 
 void assert_valid(SIM_DESC sd, const source_line at = source_line::current()) {
@@ -43,13 +43,13 @@ void assert_valid(SIM_DESC sd, const source_line at = source_line::current()) {
     }
 }
 
-void assert_installed(SIM_DESC sd, const source_line at = source_line::current()) {
+void assert_registry_installed(SIM_DESC sd, const source_line at = source_line::current()) {
     if (STATE_MODULES(sd) == nullptr) {
         assertion_failed(sd, at, "STATE_MODULES (sd) != NULL");
     }
 }
 
-void assert_absent(SIM_DESC sd, const source_line at = source_line::current()) {
+void assert_registry_absent(SIM_DESC sd, const source_line at = source_line::current()) {
     if (STATE_MODULES(sd) != nullptr) {
         assertion_failed(sd, at, "STATE_MODULES (sd) == NULL");
     }
@@ -97,16 +97,6 @@ void free_list(Node *node) {
     }
 }
 
-// The part of `path` after its last '/': all of it without one, the
-// terminating null character after a trailing one.
-const char *after_last_slash(const char *path) {
-    const char *p = path + strlen(path);
-    while (p != path && p[-1] != '/') {
-        --p;
-    }
-    return p;
-}
-
 } // namespace
 
 extern "C" {
@@ -117,7 +107,7 @@ extern "C" {
 void hookreg_add_init_fn(SIM_DESC sd, MODULE_INIT_FN *fn) {
     auto *node = new_node<MODULE_INIT_LIST>();
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     node->fn = fn;
     append(&STATE_MODULES(sd)->init_list, node);
 }
@@ -125,7 +115,7 @@ void hookreg_add_init_fn(SIM_DESC sd, MODULE_INIT_FN *fn) {
 void hookreg_add_resume_fn(SIM_DESC sd, MODULE_RESUME_FN *fn) {
     auto *node = new_node<MODULE_RESUME_LIST>();
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     node->fn = fn;
     append(&STATE_MODULES(sd)->resume_list, node);
 }
@@ -133,7 +123,7 @@ void hookreg_add_resume_fn(SIM_DESC sd, MODULE_RESUME_FN *fn) {
 void hookreg_add_suspend_fn(SIM_DESC sd, MODULE_SUSPEND_FN *fn) {
     auto *node = new_node<MODULE_SUSPEND_LIST>();
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     node->fn = fn;
     push(&STATE_MODULES(sd)->suspend_list, node);
 }
@@ -141,7 +131,7 @@ void hookreg_add_suspend_fn(SIM_DESC sd, MODULE_SUSPEND_FN *fn) {
 void hookreg_add_uninstall_fn(SIM_DESC sd, MODULE_UNINSTALL_FN *fn) {
     auto *node = new_node<MODULE_UNINSTALL_LIST>();
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     node->fn = fn;
     push(&STATE_MODULES(sd)->uninstall_list, node);
 }
@@ -149,7 +139,7 @@ void hookreg_add_uninstall_fn(SIM_DESC sd, MODULE_UNINSTALL_FN *fn) {
 void hookreg_add_info_fn(SIM_DESC sd, MODULE_INFO_FN *fn) {
     auto *node = new_node<MODULE_INFO_LIST>();
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     node->fn = fn;
     append(&STATE_MODULES(sd)->info_list, node);
 }
@@ -158,25 +148,25 @@ void hookreg_add_info_fn(SIM_DESC sd, MODULE_INFO_FN *fn) {
 
 SIM_RC hookreg_init(SIM_DESC sd) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     return run_until_failure(sd, STATE_MODULES(sd)->init_list);
 }
 
 SIM_RC hookreg_resume(SIM_DESC sd) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     return run_until_failure(sd, STATE_MODULES(sd)->resume_list);
 }
 
 SIM_RC hookreg_suspend(SIM_DESC sd) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     return run_until_failure(sd, STATE_MODULES(sd)->suspend_list);
 }
 
 void hookreg_info(SIM_DESC sd, int verbose) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     for (MODULE_INFO_LIST *node = STATE_MODULES(sd)->info_list; node != nullptr;
          node = node->next) {
         node->fn(sd, verbose);
@@ -187,7 +177,7 @@ void hookreg_info(SIM_DESC sd, int verbose) {
 // still in place; only then is anything freed.
 void hookreg_uninstall(SIM_DESC sd) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     module_list *lists = STATE_MODULES(sd);
     for (MODULE_UNINSTALL_LIST *node = lists->uninstall_list; node != nullptr; node = node->next) {
         node->fn(sd);
@@ -206,12 +196,12 @@ void hookreg_uninstall(SIM_DESC sd) {
 // hooks added so far run, the failing module's own included.
 SIM_RC hookreg_install(SIM_DESC sd) {
     assert_valid(sd);
-    assert_absent(sd);
+    assert_registry_absent(sd);
     STATE_MODULES(sd) = static_cast<module_list *>(zalloc(sizeof(module_list)));
     for (MODULE_INSTALL_FN *const *install = modules; *install != nullptr; ++install) {
         if ((*install)(sd) != SIM_RC_OK) {
             hookreg_uninstall(sd);
-            assert_absent(sd);
+            assert_registry_absent(sd);
             return SIM_RC_FAIL;
         }
     }
@@ -222,8 +212,8 @@ SIM_RC hookreg_install(SIM_DESC sd) {
 // the framework frees them.
 SIM_RC sim_pre_argv_init(SIM_DESC sd, const char *myname) {
     assert_valid(sd);
-    assert_absent(sd);
-    STATE_MY_NAME(sd) = after_last_slash(myname);
+    assert_registry_absent(sd);
+    STATE_MY_NAME(sd) = hookreg_detail::program_name(myname);
     for (int i = 0; i < MAX_NR_PROCESSORS; ++i) {
         char *name;
         if (asprintf(&name, "cpu%d", i) < 0) {
@@ -237,7 +227,7 @@ SIM_RC sim_pre_argv_init(SIM_DESC sd, const char *myname) {
 
 SIM_RC sim_post_argv_init(SIM_DESC sd) {
     assert_valid(sd);
-    assert_installed(sd);
+    assert_registry_installed(sd);
     for (int i = 0; i < MAX_NR_PROCESSORS; ++i) {
         sim_cpu *cpu = STATE_CPU(sd, i);
         CPU_STATE(cpu) = sd;
