@@ -1,6 +1,7 @@
 // Every operation checks the magic first and then the state of the registry that
-// it needs; each check reports a line of its own inside the operation, and
-// nothing of the operation happens after a failed check.
+// it needs; each check's report names the line of that check in the operation's
+// source, found there at test time, and nothing of the operation happens after a
+// failed check.
 #include <fstream>
 #include <regex>
 
@@ -43,22 +44,35 @@ const Operation operations[] = {
      false},
 };
 
-// The lines of the registry's source that hold the definition of `function`.
+// The lines of the registry's source that hold the definition of `function`, and
+// the lines of its own two checks there: the magic's, and the first check of the
+// registry's state after it, the call of `state_check`.
 struct Body {
     int first = 0, last = 0;
+    int magic_check = 0, state_check = 0;
 };
 
-Body body_of(const std::string &function) {
+Body body_of(const std::string &function, const std::string &state_check) {
     std::ifstream source(HOOKREG_SOURCE);
     const std::regex head("^[A-Za-z].*\\b" + function + "\\(SIM_DESC sd");
+    const std::regex magic_call(R"(^\s*assert_valid\(sd\);$)");
+    const std::regex state_call("^\\s*" + state_check + "\\(sd\\);$");
     Body body;
     std::string line;
     for (int number = 1; std::getline(source, line); ++number) {
-        if (body.first == 0 && std::regex_search(line, head)) {
-            body.first = number;
-        } else if (body.first != 0 && line == "}") {
+        if (body.first == 0) {
+            if (std::regex_search(line, head)) {
+                body.first = number;
+            }
+        } else if (line == "}") {
             body.last = number;
             break;
+        } else if (body.magic_check == 0) {
+            if (std::regex_match(line, magic_call)) {
+                body.magic_check = number;
+            }
+        } else if (body.state_check == 0 && std::regex_match(line, state_call)) {
+            body.state_check = number;
         }
     }
     return body;
@@ -109,11 +123,17 @@ TEST_P(Checks, MagicFirstThenRegistryStateEachOnItsOwnLine) {
     STATE_MAGIC(sd) = SIM_MAGIC_NUMBER;
     const int state_line = reported_line(GetParam().needs_installed ? installed_text : absent_text);
 
-    const Body body = body_of(GetParam().name);
+    const Body body =
+        body_of(GetParam().name, GetParam().needs_installed ? "assert_registry_installed"
+                                                            : "assert_registry_absent");
     ASSERT_NE(body.last, 0) << "no definition of " << GetParam().name << " in " << HOOKREG_SOURCE;
     EXPECT_GT(magic_line, body.first);
     EXPECT_GT(state_line, magic_line);
     EXPECT_LT(state_line, body.last);
+    // Each report names the very line of its check, not a neighbour.
+    ASSERT_NE(body.state_check, 0) << "no checks found in " << GetParam().name;
+    EXPECT_EQ(magic_line, body.magic_check);
+    EXPECT_EQ(state_line, body.state_check);
     if (GetParam().allocates_first) {
         expected_lost_blocks = 2;
     }
