@@ -1,5 +1,6 @@
-// From the loader to main: the FPU, the console, our exception vectors in place of
-// the boot ones, the static constructors, main, and its result to the host.
+// From the reset entry (reset_entry.S) to main: the FPU, the console, our
+// exception vectors in place of the boot ones, the static constructors, main, and
+// its result to exit.
 #include "board_internal.h"
 #include "cp0.h"
 #include "malta/board.h"

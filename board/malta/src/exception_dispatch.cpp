@@ -1,9 +1,11 @@
-// Dispatch of every exception: the timer's interrupt goes to the tick timer; any
-// other exception is a fault that ends the program with a report.
+// Dispatch of every exception, in C++ behind the assembly entry of
+// exception_vectors.S: the timer's interrupt goes to the tick timer; any other
+// exception is a fault that ends the program with a report.
 #include "board_internal.h"
 #include "cp0.h"
-#include "malta/board.h"
 #include "malta/console.h"
+#include "malta/frame.h"
+#include "malta/program_end.h"
 
 #include <stdint.h>
 
@@ -69,12 +71,4 @@ extern "C" void board_exception(board_frame *frame) {
     if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
         board::timer_interrupt(frame);
     // Other lines are never opened (see spln); nothing else can be pending here.
-}
-
-extern "C" int board_in_interrupt(void) {
-    return (cp0::status() & cp0::status_exl) != 0;
-}
-
-extern "C" void board_wait_for_interrupt(void) {
-    __asm__ volatile("wait" : : : "memory");
 }

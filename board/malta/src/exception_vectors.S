@@ -1,7 +1,8 @@
 /* Exception and interrupt entry. board_vector_stub is copied to the vectors (the
    TLB refill vector and the general one): it jumps here, where the registers that
    C code may clobber are saved in a struct board_frame on the current stack, the
-   C++ handler runs with that frame as its argument, and everything is put back for
+   C++ handler (board_exception, exception_dispatch.cpp) runs with that frame as
+   its argument, and everything is put back for
    the return with eret. Handlers run with Status.EXL set: no interrupt nests. */
 #include "malta/frame.h"
 

@@ -1,20 +1,15 @@
-// The little of a C library that the runtime and GCC's output need: errno,
-// assertion reports, the end of the program, and the four memory functions that
-// GCC may call even in freestanding code. This file is built without the loop
-// pattern recognition that would turn these loops back into calls to themselves.
+// How a program on the board ends: exit (main's result, a signal's default
+// action, a fault), a failed assertion's report, and the halt that follows when
+// no host takes the exit code.
+#include "malta/program_end.h"
 #include "board_internal.h"
 #include "cp0.h"
-#include "malta/board.h"
 #include "malta/console.h"
 
 #include <assert.h>
-#include <errno.h>
-#include <stddef.h>
-#include <stdint.h>
 
 namespace {
 
-int errno_value;
 bool exiting;
 
 // UHI semihosting: operation 1 (exit) in $25, the code in $4, through sdbbp 1.
@@ -44,10 +39,6 @@ void halt() {
 
 extern "C" {
 
-int *__errno(void) {
-    return &errno_value;
-}
-
 void exit(int code) {
     if (exiting)
         board::halt();
@@ -61,43 +52,6 @@ void __assert_func(const char *file, int line, const char *function, const char 
     printf("%s:%d: %s%sassertion \"%s\" failed\n", file, line, function ? function : "",
            function ? ": " : "", expression);
     exit(BOARD_EXIT_ASSERT);
-}
-
-void *memcpy(void *__restrict to, const void *__restrict from, size_t n) {
-    auto *d = static_cast<unsigned char *>(to);
-    const auto *s = static_cast<const unsigned char *>(from);
-    while (n-- != 0)
-        *d++ = *s++;
-    return to;
-}
-
-void *memmove(void *to, const void *from, size_t n) {
-    auto *d = static_cast<unsigned char *>(to);
-    const auto *s = static_cast<const unsigned char *>(from);
-    if (d < s) {
-        while (n-- != 0)
-            *d++ = *s++;
-    } else {
-        while (n-- != 0)
-            d[n] = s[n];
-    }
-    return to;
-}
-
-void *memset(void *to, int value, size_t n) {
-    auto *d = static_cast<unsigned char *>(to);
-    while (n-- != 0)
-        *d++ = static_cast<unsigned char>(value);
-    return to;
-}
-
-int memcmp(const void *a, const void *b, size_t n) {
-    const auto *x = static_cast<const unsigned char *>(a);
-    const auto *y = static_cast<const unsigned char *>(b);
-    for (; n != 0; --n, ++x, ++y)
-        if (*x != *y)
-            return *x < *y ? -1 : 1;
-    return 0;
 }
 
 } // extern "C"

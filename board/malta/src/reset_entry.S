@@ -1,4 +1,6 @@
-/* Entry from the loader: kernel mode, boot exception vectors (Status.BEV). */
+/* Entry from the loader: kernel mode, boot exception vectors (Status.BEV). Sets
+   Status and Cause, the stack and a zeroed .bss, then goes on in C++ at
+   board_start (c_runtime_init.cpp). */
     .section .text.start, "ax", @progbits
     .set noreorder
     .globl _start

@@ -5,8 +5,8 @@
 // also sets the century byte that PC-compatible RTCs keep at 0x32, from which the
 // RTC counts its own calendar (day of the week, leap years).
 #include "calendar.h"
+#include "masked_region.h"
 
-#include <mips/intr.h>
 #include <mips/sbd.h>
 #include <stdint.h>
 
@@ -83,19 +83,22 @@ calendar::date_time read_once(const format &f) {
             f.decode(read(seconds))};
 }
 
-} // namespace
-
-extern "C" {
-
 // Two equal readings in a row: no update of the RTC fell inside either.
-int _sbd_gettod(void) {
-    const int mask = spln(SPL_ALL);
+calendar::date_time read_settled() {
+    const board::masked_region masked;
     const format f = format_of(read(status_b));
     calendar::date_time now = read_once(f);
     for (calendar::date_time again = read_once(f); !(again == now); again = read_once(f))
         now = again;
-    splx(mask);
-    return static_cast<int>(calendar::seconds_from_civil(now));
+    return now;
+}
+
+} // namespace
+
+extern "C" {
+
+int _sbd_gettod(void) {
+    return static_cast<int>(calendar::seconds_from_civil(read_settled()));
 }
 
 // A time before 1970 is beyond the RTC's year and leaves it as it is.
@@ -103,7 +106,7 @@ void _sbd_settod(int seconds_since_1970) {
     if (seconds_since_1970 < 0)
         return;
     const calendar::date_time t = calendar::civil_from_seconds(seconds_since_1970);
-    const int mask = spln(SPL_ALL);
+    const board::masked_region masked;
     const uint8_t b = read(status_b);
     const format f = format_of(b);
     write(status_b, b | b_set);
@@ -116,7 +119,6 @@ void _sbd_settod(int seconds_since_1970) {
     write(year, f.encode(static_cast<uint32_t>(t.year % 100)));
     write(century, f.encode(static_cast<uint32_t>(t.year / 100)));
     write(status_b, b & ~b_set);
-    splx(mask);
 }
 
 } // extern "C"

@@ -4,9 +4,9 @@
 // ends the program with BOARD_EXIT_SIGNAL_BASE + the signal.
 #include "malta/board.h"
 #include "malta/console.h"
+#include "masked_region.h"
 
 #include <errno.h>
-#include <mips/intr.h>
 #include <signal.h>
 
 namespace {
@@ -26,10 +26,9 @@ sighandler_t signal(int sig, sighandler_t handler) {
         errno = EINVAL;
         return SIG_ERR;
     }
-    const int mask = spln(SPL_ALL);
+    const board::masked_region masked;
     const sighandler_t old = handlers[sig];
     handlers[sig] = handler;
-    splx(mask);
     return old;
 }
 

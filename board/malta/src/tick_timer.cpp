@@ -16,13 +16,15 @@
 // 32-bit span of Count (25.77 s): interrupts masked for longer than that span less
 // the tick length lose whole spans.
 //
-// Built with MALTA_NO_TICK_TIMER, the board reports that it has no timer.
+// Built with MALTA_NO_TICK_TIMER, the board reports that it has no timer. Here
+// too are the functions of <malta/tick_timer.h>, which report this timer's state.
+#include "malta/tick_timer.h"
 #include "board_internal.h"
 #include "cp0.h"
 #include "malta/board.h"
+#include "masked_region.h"
 
 #include <assert.h>
-#include <mips/intr.h>
 #include <mips/sbd.h>
 #include <stdint.h>
 
@@ -36,15 +38,16 @@ constexpr uint32_t den = BOARD_COUNT_DEN;
 constexpr uint32_t longest_tick = static_cast<uint32_t>(uint64_t{0xffffffff} * den / num);
 static_assert(longest_tick == 25769803);
 
-// When a shorter length makes the next tick due at once: Count that far ahead
-// is still certain to come after the write of Compare.
-constexpr uint32_t soon = 16;
+// How far ahead of Count a Compare is set when the next tick is already due (a
+// shorter length made it so): Count cannot pass that many counts between its
+// reading and the write of Compare, so the match, and its interrupt, still come.
+constexpr uint32_t compare_lead = 16;
 
-sbd_tick_fn callback; // null until _sbd_inittimer
-uint32_t length_usec; // 0 while stopped
-uint64_t length_sub;  // the same in sub-counts
-uint32_t last_count;  // the whole count at or just before the last tick
-uint32_t last_frac;   // sub-counts of the last tick past last_count, below den
+sbd_tick_fn callback;      // null until _sbd_inittimer
+uint32_t length_usec;      // 0 while stopped
+uint64_t length_subcounts; // the same in sub-counts
+uint32_t last_count;       // the whole count at or just before the last tick
+uint32_t last_frac;        // sub-counts of the last tick past last_count, below den
 struct board_timer_stats stats;
 
 // Sub-counts from the last tick to a reading of Count taken after it.
@@ -54,29 +57,29 @@ uint64_t since_last_tick(uint32_t now) {
 }
 
 void advance(uint32_t ticks) {
-    const uint64_t to = last_frac + ticks * length_sub;
+    const uint64_t to = last_frac + ticks * length_subcounts;
     last_count += static_cast<uint32_t>(to / den);
     last_frac = static_cast<uint32_t>(to % den);
-    stats.position += ticks * length_sub;
+    stats.position += ticks * length_subcounts;
 }
 
 uint32_t next_tick_count() {
-    return last_count + static_cast<uint32_t>((last_frac + length_sub + den - 1) / den);
+    return last_count + static_cast<uint32_t>((last_frac + length_subcounts + den - 1) / den);
 }
 
 // Sets Compare for the next tick. False when Count had already reached it, so that
 // no interrupt would come for it: the caller has to count that tick itself.
 bool arm_next_tick() {
     cp0::set_compare(next_tick_count());
-    return since_last_tick(cp0::count()) < length_sub;
+    return since_last_tick(cp0::count()) < length_subcounts;
 }
 
 // The next tick is already due: make its interrupt come as soon as the level allows.
 void interrupt_soon() {
     for (;;) {
         const uint32_t now = cp0::count();
-        cp0::set_compare(now + soon);
-        if (cp0::count() - now < soon)
+        cp0::set_compare(now + compare_lead);
+        if (cp0::count() - now < compare_lead)
             return;
     }
 }
@@ -85,7 +88,7 @@ void set_length(uint32_t usec) {
     if (usec == 0 || usec > longest_tick)
         __assert_func(__FILE__, __LINE__, "set_length", "usec != 0 && usec <= longest_tick");
     length_usec = usec;
-    length_sub = uint64_t{usec} * num;
+    length_subcounts = uint64_t{usec} * num;
 }
 
 } // namespace
@@ -105,7 +108,7 @@ void timer_interrupt(board_frame *frame) {
         return;
     }
     do {
-        const uint64_t due = since_last_tick(cp0::count()) / length_sub;
+        const uint64_t due = since_last_tick(cp0::count()) / length_subcounts;
         if (due == 0)
             continue;
         advance(static_cast<uint32_t>(due));
@@ -164,17 +167,8 @@ uint32_t board_tick_usec(void) {
 }
 
 void board_read_timer_stats(struct board_timer_stats *out) {
-    const int mask = spln(SPL_ALL);
+    const board::masked_region masked;
     *out = stats;
-    splx(mask);
-}
-
-uint32_t board_count(void) {
-    return cp0::count();
-}
-
-uint32_t board_count_to_usec(uint32_t counts) {
-    return static_cast<uint32_t>(uint64_t{counts} * den / num);
 }
 
 } // extern "C"
