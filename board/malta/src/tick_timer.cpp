@@ -38,9 +38,10 @@ constexpr uint32_t den = BOARD_COUNT_DEN;
 constexpr uint32_t longest_tick = static_cast<uint32_t>(uint64_t{0xffffffff} * den / num);
 static_assert(longest_tick == 25769803);
 
-// How far ahead of Count a Compare is set when the next tick is already due (a
-// shorter length made it so): Count cannot pass that many counts between its
-// reading and the write of Compare, so the match, and its interrupt, still come.
+// How far ahead of Count the Compare goes when the next tick is already due (a
+// shorter length made it so): far enough that Count is still short of it when the
+// write of Compare takes effect, so the match, and its interrupt, still come.
+// interrupt_soon checks that and tries again when Count got there first.
 constexpr uint32_t compare_lead = 16;
 
 sbd_tick_fn callback;      // null until _sbd_inittimer
