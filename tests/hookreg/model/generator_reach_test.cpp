@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "generator.h"
+#include "step_generator.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // A failure names the seed, shows the shortened sequence and how to replay it.
 #include <gtest/gtest.h>
 
-#include "generator.h"
 #include "isolated_run.h"
+#include "step_generator.h"
 
 namespace {
 

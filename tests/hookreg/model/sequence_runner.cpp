@@ -1,9 +1,9 @@
 #include "sequence_runner.h"
 
-#include "generator.h"
-#include "real_registry.h"
+#include "registry_driver.h"
 #include "report_lines.h"
 #include "standin/standin.h"
+#include "step_generator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

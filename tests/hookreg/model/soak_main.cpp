@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "generator.h"
 #include "isolated_run.h"
+#include "step_generator.h"
 
 namespace {
 

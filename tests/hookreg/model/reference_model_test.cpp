@@ -2,7 +2,7 @@
 // mistake in the model cannot pass for agreement with the registry.
 #include <gtest/gtest.h>
 
-#include "model.h"
+#include "reference_model.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Seeded random sequences, weighted to bring the registry into every state that
 // matters: long lives of installed registries, failed installations and
 // start-ups, runs that stop, hooks that add hooks, calls on broken descriptors.
-#ifndef TESTS_HOOKREG_MODEL_GENERATOR_H
-#define TESTS_HOOKREG_MODEL_GENERATOR_H
+#ifndef TESTS_HOOKREG_MODEL_STEP_GENERATOR_H
+#define TESTS_HOOKREG_MODEL_STEP_GENERATOR_H
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "reference_model.h"
 
 namespace regmodel {
 

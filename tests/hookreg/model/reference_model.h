@@ -2,8 +2,8 @@
 // double-ended queues of hooks per descriptor, the install table as a loop over
 // eight positions, the zalloc blocks as a string of letters. It shares no code
 // with the registry and knows nothing of its nodes or pointers.
-#ifndef TESTS_HOOKREG_MODEL_MODEL_H
-#define TESTS_HOOKREG_MODEL_MODEL_H
+#ifndef TESTS_HOOKREG_MODEL_REFERENCE_MODEL_H
+#define TESTS_HOOKREG_MODEL_REFERENCE_MODEL_H
 
 #include <array>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "reference_model.h"
 
 #include <cctype>
 

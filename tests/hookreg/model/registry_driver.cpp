@@ -1,4 +1,4 @@
-#include "real_registry.h"
+#include "registry_driver.h"
 
 #include <cctype>
 #include <cstdlib>

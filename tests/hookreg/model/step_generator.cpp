@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "step_generator.h"
 
 #include <climits>
 #include <random>

@@ -2,8 +2,8 @@
 // driven by steps and observed into the same record as the model's predictions.
 // It also does the framework's part: it keeps every myname string alive and
 // frees the processor names that the registry leaves behind.
-#ifndef TESTS_HOOKREG_MODEL_REAL_REGISTRY_H
-#define TESTS_HOOKREG_MODEL_REAL_REGISTRY_H
+#ifndef TESTS_HOOKREG_MODEL_REGISTRY_DRIVER_H
+#define TESTS_HOOKREG_MODEL_REGISTRY_DRIVER_H
 
 #include <deque>
 #include <string>
