@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace regmodel;
+using namespace hookreg_check;
 
 constexpr const char magic_text[] = "STATE_MAGIC (sd) == SIM_MAGIC_NUMBER";
 
@@ -66,7 +66,7 @@ std::set<std::string> wanted_situations() {
     return wanted;
 }
 
-TEST(Generator, TestRunSeedsReachEverySituation) {
+TEST(GeneratedSequences, ReachEverySituation) {
     std::set<std::string> reached;
     for (int seed = 1; seed <= HOOKREG_MODEL_SEQUENCES; ++seed) {
         reached.merge(situations_of(generate(seed, HOOKREG_MODEL_STEPS)));
@@ -76,7 +76,7 @@ TEST(Generator, TestRunSeedsReachEverySituation) {
     }
 }
 
-TEST(Generator, SameSeedSameSequence) {
+TEST(GeneratedSequences, SameSeedSameSequence) {
     const Sequence a = generate(77, HOOKREG_MODEL_STEPS);
     const Sequence b = generate(77, HOOKREG_MODEL_STEPS);
     EXPECT_EQ(describe(a), describe(b));

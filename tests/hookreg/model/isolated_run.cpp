@@ -11,7 +11,7 @@
 #include "report_lines.h"
 #include "sequence_runner.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string failure_kind(const std::string &output) {
 
 } // namespace
 
-Verdict run_isolated(const Sequence &sequence) {
+Outcome run_isolated(const Sequence &sequence) {
     ReportLines::read_source();
     std::fflush(nullptr);
     int pipe_ends[2];
@@ -83,26 +83,26 @@ Verdict run_isolated(const Sequence &sequence) {
         close(pipe_ends[0]);
         dup2(pipe_ends[1], STDOUT_FILENO);
         dup2(pipe_ends[1], STDERR_FILENO);
-        const std::string found = run_in_this_process(sequence);
-        std::fputs(found.c_str(), stderr);
+        const Outcome outcome = run_sequence(sequence);
+        std::fputs(outcome.message.c_str(), stderr);
         std::fflush(nullptr);
-        _exit(found.empty() ? 0 : 1);
+        _exit(outcome.passed ? 0 : 1);
     }
     close(pipe_ends[1]);
-    Verdict verdict;
-    verdict.output = read_all(pipe_ends[0]);
+    Outcome outcome;
+    outcome.message = read_all(pipe_ends[0]);
     close(pipe_ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    verdict.agreed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!verdict.agreed && verdict.output.empty()) {
-        verdict.output = exit_text(status);
+    outcome.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!outcome.passed && outcome.message.empty()) {
+        outcome.message = exit_text(status);
     }
-    if (verdict.output.size() > longest_output) {
-        verdict.output.resize(longest_output);
-        verdict.output += "\n[cut]\n";
+    if (outcome.message.size() > longest_output) {
+        outcome.message.resize(longest_output);
+        outcome.message += "\n[cut]\n";
     }
-    return verdict;
+    return outcome;
 }
 
 namespace {
@@ -110,16 +110,16 @@ namespace {
 // Tries parts of a failing sequence until its time is up.
 class Shortening {
   public:
-    explicit Shortening(const Verdict &verdict)
-        : kind_(failure_kind(verdict.output)),
+    explicit Shortening(const Outcome &failure)
+        : kind_(failure_kind(failure.message)),
           deadline_(std::chrono::steady_clock::now() + longest_shortening) {}
     bool time_left() const { return std::chrono::steady_clock::now() < deadline_; }
     bool fails_alike(const Sequence &candidate) const {
         if (!time_left()) {
             return false;
         }
-        const Verdict verdict = run_isolated(candidate);
-        return !verdict.agreed && failure_kind(verdict.output) == kind_;
+        const Outcome outcome = run_isolated(candidate);
+        return !outcome.passed && failure_kind(outcome.message) == kind_;
     }
 
   private:
@@ -129,8 +129,8 @@ class Shortening {
 
 } // namespace
 
-Sequence shortened(const Sequence &sequence, const Verdict &verdict) {
-    const Shortening shortening(verdict);
+Sequence shrink(const Sequence &sequence, const Outcome &failure) {
+    const Shortening shortening(failure);
     Sequence best = sequence;
     // Leave out ever smaller runs of consecutive steps.
     for (std::size_t chunk = best.steps.size() / 2; chunk >= 1 && shortening.time_left();) {
@@ -186,15 +186,15 @@ Sequence shortened(const Sequence &sequence, const Verdict &verdict) {
     return best;
 }
 
-std::string failure_report(const Sequence &sequence, const Verdict &verdict,
+std::string failure_report(const Sequence &sequence, const Outcome &failure,
                            const std::string &replay) {
-    const Sequence shorter = shortened(sequence, verdict);
-    const Verdict again = run_isolated(shorter);
+    const Sequence shorter = shrink(sequence, failure);
+    const Outcome again = run_isolated(shorter);
     return "the registry and its model differ in the sequence of seed " +
            std::to_string(sequence.seed) + " (" + std::to_string(sequence.steps.size()) +
-           " steps):\n" + verdict.output + "shortened to " + std::to_string(shorter.steps.size()) +
-           " steps, " + describe(shorter) + "where it shows:\n" + again.output +
+           " steps):\n" + failure.message + "shortened to " + std::to_string(shorter.steps.size()) +
+           " steps, " + describe(shorter) + "where it shows:\n" + again.message +
            "run it again with: " + replay + "\n";
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

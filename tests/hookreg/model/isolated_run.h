@@ -6,26 +6,23 @@
 
 #include <string>
 
+#include "sequence_runner.h"
 #include "steps.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
-struct Verdict {
-    bool agreed = false;
-    std::string output; // what the run wrote: its first difference, a sanitizer's report
-};
-
-Verdict run_isolated(const Sequence &sequence);
+// Passed when the child exits with status 0; its message is all that it wrote.
+Outcome run_isolated(const Sequence &sequence);
 
 // A shorter sequence that still fails in the same way, found by leaving out
-// steps, then simplifying what is left; `verdict` is the failure of `sequence`.
-Sequence shortened(const Sequence &sequence, const Verdict &verdict);
+// steps, then simplifying what is left; `failure` is the outcome of `sequence`.
+Sequence shrink(const Sequence &sequence, const Outcome &failure);
 
 // The message for a failing sequence: seed, first difference, the shortened
 // sequence in full with its own difference, and `replay`: how to run it again.
-std::string failure_report(const Sequence &sequence, const Verdict &verdict,
+std::string failure_report(const Sequence &sequence, const Outcome &failure,
                            const std::string &replay);
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

@@ -1,6 +1,6 @@
 #include "observation.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::vector<std::string> differences(const Observation &expected, const Observat
     return out;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

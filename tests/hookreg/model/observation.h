@@ -10,7 +10,7 @@
 
 #include "steps.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 // A node of a hook list: the hook it holds ("init#2", "?" for a hook not from
 // the pool) and the zalloc block it lives in (its number in order of allocation,
@@ -49,6 +49,6 @@ struct Observation {
 // each; empty when they agree. The report line is checked elsewhere.
 std::vector<std::string> differences(const Observation &expected, const Observation &seen);
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

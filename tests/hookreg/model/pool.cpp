@@ -1,6 +1,6 @@
 #include "pool.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 const char *list_name(List list) {
     constexpr const char *names[] = {"init", "resume", "suspend", "info", "uninstall"};
@@ -73,4 +73,4 @@ std::string module_entry(int position, int descriptor, const Seen &seen) {
            seen_text(descriptor, seen);
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace regmodel {
+namespace hookreg_check {
 
 enum class List { init, resume, suspend, info, uninstall };
 constexpr int list_count = 5;
@@ -64,6 +64,6 @@ std::string hook_call_entry(HookRef hook, int descriptor, std::optional<int> ver
                             const Seen &seen);
 std::string module_entry(int position, int descriptor, const Seen &seen);
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

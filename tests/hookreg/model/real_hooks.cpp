@@ -4,7 +4,7 @@
 
 #include "standin/standin.h"
 
-namespace regmodel::real {
+namespace hookreg_check::real {
 
 namespace {
 
@@ -178,4 +178,4 @@ std::string hook_name(List list, const void *fn) {
     return "?";
 }
 
-} // namespace regmodel::real
+} // namespace hookreg_check::real

@@ -9,7 +9,7 @@
 #include "sim-base.h"
 #include "steps.h"
 
-namespace regmodel::real {
+namespace hookreg_check::real {
 
 // The two descriptors of the sequence, as hooks name them in the log.
 void set_descriptors(SIM_DESC sd0, SIM_DESC sd1);
@@ -30,6 +30,6 @@ void add(SIM_DESC sd, HookRef hook);
 // "init#2" for a hook of the pool in the list, "?" for any other pointer.
 std::string hook_name(List list, const void *fn);
 
-} // namespace regmodel::real
+} // namespace hookreg_check::real
 
 #endif

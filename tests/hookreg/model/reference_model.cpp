@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -20,35 +20,35 @@ std::string result_kind(int result) {
 
 } // namespace
 
-void Model::assert_magic(int d) {
+void ReferenceModel::assert_magic(int d) {
     if (descriptors_[d].magic != magic_number) {
         throw Reported{magic_text};
     }
 }
 
-void Model::assert_installed(int d) {
+void ReferenceModel::assert_registry_installed(int d) {
     if (descriptors_[d].module_list < 0) {
         throw Reported{installed_text};
     }
 }
 
-void Model::assert_absent(int d) {
+void ReferenceModel::assert_registry_absent(int d) {
     if (descriptors_[d].module_list >= 0) {
         throw Reported{absent_text};
     }
 }
 
-int Model::allocate(char kind) {
+int ReferenceModel::allocate(char kind) {
     blocks_.push_back(kind);
     return static_cast<int>(blocks_.size()) - 1;
 }
 
-void Model::release(int block) {
+void ReferenceModel::release(int block) {
     blocks_[block] = static_cast<char>(std::toupper(blocks_[block]));
     freed_.push_back(block);
 }
 
-std::vector<int> Model::live_blocks() const {
+std::vector<int> ReferenceModel::live_blocks() const {
     std::vector<int> live;
     for (std::size_t i = 0; i < blocks_.size(); ++i) {
         if (std::islower(blocks_[i])) {
@@ -59,11 +59,11 @@ std::vector<int> Model::live_blocks() const {
 }
 
 // The node comes before the checks; a failed check loses it.
-void Model::add(int d, HookRef hook) {
+void ReferenceModel::add(int d, HookRef hook) {
     const int block = allocate('n');
     try {
         assert_magic(d);
-        assert_installed(d);
+        assert_registry_installed(d);
     } catch (const Reported &) {
         note("a failed add loses its node");
         throw;
@@ -75,7 +75,7 @@ void Model::add(int d, HookRef hook) {
     }
 }
 
-int Model::call(int d, HookRef hook, std::optional<int> verbose) {
+int ReferenceModel::call(int d, HookRef hook, std::optional<int> verbose) {
     log_.push_back(hook_call_entry(hook, d, verbose, seen_by(d)));
     const HookBehaviour &behaviour = pool_.at(hook);
     if (behaviour.adds) {
@@ -88,9 +88,9 @@ int Model::call(int d, HookRef hook, std::optional<int> verbose) {
 
 // Hooks added at the end during the run are run in it too; hooks added at the
 // front are not, so a run of a front list is a run of the nodes it started with.
-int Model::run(int d, List l, int verbose) {
+int ReferenceModel::run(int d, List l, int verbose) {
     assert_magic(d);
-    assert_installed(d);
+    assert_registry_installed(d);
     const std::string name = list_name(l);
     const int first_new_block = blocks_allocated();
     // Whether the walk goes on after this node.
@@ -126,9 +126,9 @@ int Model::run(int d, List l, int verbose) {
     return 1;
 }
 
-void Model::uninstall(int d) {
+void ReferenceModel::uninstall(int d) {
     assert_magic(d);
-    assert_installed(d);
+    assert_registry_installed(d);
     const int first_new_block = blocks_allocated();
     const std::vector<Node> at_start(list(d, List::uninstall).begin(),
                                      list(d, List::uninstall).end());
@@ -151,9 +151,9 @@ void Model::uninstall(int d) {
     descriptors_[d].module_list = -1;
 }
 
-int Model::install(int d, const InstallPlan &plan) {
+int ReferenceModel::install(int d, const InstallPlan &plan) {
     assert_magic(d);
-    assert_absent(d);
+    assert_registry_absent(d);
     descriptors_[d].module_list = allocate('m');
     for (int position = 1; position <= install_positions; ++position) {
         log_.push_back("install " + std::to_string(position));
@@ -169,7 +169,7 @@ int Model::install(int d, const InstallPlan &plan) {
                 note("failed install runs uninstall hooks");
             }
             uninstall(d);
-            assert_absent(d);
+            assert_registry_absent(d);
             return 0;
         }
     }
@@ -179,11 +179,11 @@ int Model::install(int d, const InstallPlan &plan) {
     return 1;
 }
 
-int Model::pre_argv(int d, const std::string &myname, bool asprintf_fails,
-                    const InstallPlan &plan) {
+int ReferenceModel::pre_argv(int d, const std::string &myname, bool asprintf_fails,
+                             const InstallPlan &plan) {
     const int which = mynames_given_++;
     assert_magic(d);
-    assert_absent(d);
+    assert_registry_absent(d);
     const std::size_t slash = myname.rfind('/');
     const int offset = slash == std::string::npos ? 0 : static_cast<int>(slash) + 1;
     descriptors_[d].my_name = {which, offset};
@@ -200,9 +200,9 @@ int Model::pre_argv(int d, const std::string &myname, bool asprintf_fails,
     return install(d, plan) == 1 ? 1 : 0;
 }
 
-int Model::post_argv(int d) {
+int ReferenceModel::post_argv(int d) {
     assert_magic(d);
-    assert_installed(d);
+    assert_registry_installed(d);
     descriptors_[d].cpu_state = d;
     descriptors_[d].cpu_index = 0;
     const int result = run(d, List::init);
@@ -212,55 +212,55 @@ int Model::post_argv(int d) {
     return result;
 }
 
-std::string Model::perform(const Step &step) {
+std::string ReferenceModel::perform(const Step &step) {
     const int d = step.descriptor;
     const auto returned = [](int result) { return "returned " + std::to_string(result); };
-    switch (step.op) {
-    case Op::add:
+    switch (step.kind) {
+    case Kind::add:
         add(d, step.hook);
         return "returned";
-    case Op::init:
+    case Kind::init:
         return returned(run(d, List::init));
-    case Op::resume:
+    case Kind::resume:
         return returned(run(d, List::resume));
-    case Op::suspend:
+    case Kind::suspend:
         return returned(run(d, List::suspend));
-    case Op::info:
+    case Kind::info:
         run(d, List::info, step.value);
         return "returned";
-    case Op::uninstall:
+    case Kind::uninstall:
         uninstall(d);
         return "returned";
-    case Op::install:
+    case Kind::install:
         return returned(install(d, step.plan));
-    case Op::pre_argv:
+    case Kind::pre_argv:
         return returned(pre_argv(d, step.myname, step.asprintf_fails, step.plan));
-    case Op::post_argv:
+    case Kind::post_argv:
         return returned(post_argv(d));
-    case Op::break_magic:
+    case Kind::break_magic:
         descriptors_[d].magic = step.value;
         break;
-    case Op::restore_magic:
+    case Kind::restore_magic:
         descriptors_[d].magic = magic_number;
         break;
-    case Op::set_cpu:
+    case Kind::set_cpu:
         descriptors_[d].cpu_state = step.cpu_state;
         descriptors_[d].cpu_index = step.value;
         break;
-    case Op::set_hook_result:
+    case Kind::set_hook_result:
         pool_.at(step.hook).result = step.value;
         break;
     }
     return "framework";
 }
 
-std::string Model::outcome_of(const Step &step) {
+std::string ReferenceModel::outcome_of(const Step &step) {
     log_.clear();
     freed_.clear();
     try {
         return perform(step);
     } catch (const Reported &report) {
-        const bool needs_absent = step.op == Op::install || step.op == Op::pre_argv;
+        const bool needs_absent = step.kind == Kind::install || step.kind == Kind::pre_argv;
         const bool state_wrong_too = installed(step.descriptor) == needs_absent;
         note(std::string(operation_name(step)) + " reports " + report.text +
              (report.text == magic_text && state_wrong_too ? " with the registry state wrong too"
@@ -270,7 +270,7 @@ std::string Model::outcome_of(const Step &step) {
     }
 }
 
-Observation Model::apply(const Step &step) {
+Observation ReferenceModel::apply(const Step &step) {
     Observation o;
     o.outcome = outcome_of(step);
     o.log = log_;
@@ -278,7 +278,7 @@ Observation Model::apply(const Step &step) {
     return o;
 }
 
-int Model::adding_uninstall_hooks(int descriptor) const {
+int ReferenceModel::adding_uninstall_hooks(int descriptor) const {
     int adding = 0;
     for (const Node &node : descriptors_[descriptor].lists[static_cast<int>(List::uninstall)]) {
         adding += pool_.at(node.hook).adds ? 1 : 0;
@@ -286,7 +286,7 @@ int Model::adding_uninstall_hooks(int descriptor) const {
     return adding;
 }
 
-Seen Model::seen_by(int d) const {
+Seen ReferenceModel::seen_by(int d) const {
     const Descriptor &m = descriptors_[d];
     Seen seen;
     seen.modules = installed(d);
@@ -298,7 +298,7 @@ Seen Model::seen_by(int d) const {
     return seen;
 }
 
-void Model::fill_view(Observation &o) const {
+void ReferenceModel::fill_view(Observation &o) const {
     for (int d = 0; d < descriptor_count; ++d) {
         const Descriptor &m = descriptors_[d];
         DescriptorSeen &v = o.descriptors[d];
@@ -320,4 +320,4 @@ void Model::fill_view(Observation &o) const {
     o.freed = freed_;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

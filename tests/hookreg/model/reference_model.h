@@ -14,13 +14,13 @@
 
 #include "observation.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
-class Model {
+class ReferenceModel {
   public:
     // Situations that the steps bring about are named into `situations` when it
     // is given, for checking that the generator reaches them.
-    explicit Model(const Pool &pool, std::set<std::string> *situations = nullptr)
+    explicit ReferenceModel(const Pool &pool, std::set<std::string> *situations = nullptr)
         : pool_(pool), situations_(situations) {}
 
     // Carries out the step and returns what it must let everyone observe.
@@ -28,8 +28,8 @@ class Model {
     // Carries out the step without observing anything.
     void advance(const Step &step) { outcome_of(step); }
     // A copy that names no situations: for trying steps out.
-    Model trial() const {
-        Model copy = *this;
+    ReferenceModel trial() const {
+        ReferenceModel copy = *this;
         copy.situations_ = nullptr;
         return copy;
     }
@@ -73,8 +73,8 @@ class Model {
         }
     }
     void assert_magic(int d);
-    void assert_installed(int d);
-    void assert_absent(int d);
+    void assert_registry_installed(int d);
+    void assert_registry_absent(int d);
     int allocate(char kind);
     void release(int block);
 
@@ -99,6 +99,6 @@ class Model {
     std::set<std::string> *situations_;
 };
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

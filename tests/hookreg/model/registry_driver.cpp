@@ -7,7 +7,7 @@
 #include "real_hooks.h"
 #include "standin/standin.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -74,7 +74,7 @@ std::string report_outcome(const standin::Report &report, int &line) {
 
 } // namespace
 
-RealRegistry::RealRegistry(const Pool &pool) : pool_(pool) {
+RegistryDriver::RegistryDriver(const Pool &pool) : pool_(pool) {
     for (sim_state &state : states_) {
         STATE_MAGIC(&state) = SIM_MAGIC_NUMBER;
     }
@@ -82,7 +82,7 @@ RealRegistry::RealRegistry(const Pool &pool) : pool_(pool) {
     real::set_pool(&pool_);
 }
 
-RealRegistry::~RealRegistry() {
+RegistryDriver::~RegistryDriver() {
     for (const char *name : cpu_name_seen_) {
         if (is_string(name)) {
             std::free(const_cast<char *>(name));
@@ -91,38 +91,38 @@ RealRegistry::~RealRegistry() {
     real::set_pool(nullptr);
 }
 
-std::string RealRegistry::call(const Step &step, int &report_line) {
+std::string RegistryDriver::call(const Step &step, int &report_line) {
     SIM_DESC sd = &states_[step.descriptor];
     int result = -1;
     bool has_result = true;
     std::optional<standin::Report> report;
-    switch (step.op) {
-    case Op::add:
+    switch (step.kind) {
+    case Kind::add:
         has_result = false;
         report = standin::report_of([&] { real::add(sd, step.hook); });
         break;
-    case Op::init:
+    case Kind::init:
         report = standin::report_of([&] { result = hookreg_init(sd); });
         break;
-    case Op::resume:
+    case Kind::resume:
         report = standin::report_of([&] { result = hookreg_resume(sd); });
         break;
-    case Op::suspend:
+    case Kind::suspend:
         report = standin::report_of([&] { result = hookreg_suspend(sd); });
         break;
-    case Op::info:
+    case Kind::info:
         has_result = false;
         report = standin::report_of([&] { hookreg_info(sd, step.value); });
         break;
-    case Op::uninstall:
+    case Kind::uninstall:
         has_result = false;
         report = standin::report_of([&] { hookreg_uninstall(sd); });
         break;
-    case Op::install:
+    case Kind::install:
         real::follow_plan(&step.plan);
         report = standin::report_of([&] { result = hookreg_install(sd); });
         break;
-    case Op::pre_argv: {
+    case Kind::pre_argv: {
         mynames_.push_back(step.myname);
         const char *myname = mynames_.back().c_str();
         real::follow_plan(&step.plan);
@@ -131,20 +131,20 @@ std::string RealRegistry::call(const Step &step, int &report_line) {
         standin::set_asprintf_fails(false);
         break;
     }
-    case Op::post_argv:
+    case Kind::post_argv:
         report = standin::report_of([&] { result = sim_post_argv_init(sd); });
         break;
-    case Op::break_magic:
+    case Kind::break_magic:
         STATE_MAGIC(sd) = step.value;
         return "framework";
-    case Op::restore_magic:
+    case Kind::restore_magic:
         STATE_MAGIC(sd) = SIM_MAGIC_NUMBER;
         return "framework";
-    case Op::set_cpu:
+    case Kind::set_cpu:
         CPU_STATE(STATE_CPU(sd, 0)) = step.cpu_state < 0 ? nullptr : &states_[step.cpu_state];
         CPU_INDEX(STATE_CPU(sd, 0)) = step.value;
         return "framework";
-    case Op::set_hook_result:
+    case Kind::set_hook_result:
         pool_.at(step.hook).result = step.value;
         return "framework";
     }
@@ -156,7 +156,7 @@ std::string RealRegistry::call(const Step &step, int &report_line) {
 
 // The registry never frees a processor name: the framework frees the one that a
 // new start-up replaced.
-void RealRegistry::take_over_cpu_names() {
+void RegistryDriver::take_over_cpu_names() {
     for (int d = 0; d < descriptor_count; ++d) {
         const char *name = CPU_NAME(STATE_CPU(&states_[d], 0));
         if (name == cpu_name_seen_[d]) {
@@ -172,7 +172,7 @@ void RealRegistry::take_over_cpu_names() {
     }
 }
 
-std::string RealRegistry::my_name_of(const char *name) const {
+std::string RegistryDriver::my_name_of(const char *name) const {
     if (name == nullptr) {
         return "null";
     }
@@ -185,7 +185,7 @@ std::string RealRegistry::my_name_of(const char *name) const {
     return "foreign";
 }
 
-DescriptorSeen RealRegistry::view(int d) const {
+DescriptorSeen RegistryDriver::view(int d) const {
     const sim_state *state = &states_[d];
     const sim_cpu *cpu = &state->cpu[0];
     DescriptorSeen v;
@@ -213,7 +213,7 @@ DescriptorSeen RealRegistry::view(int d) const {
     return v;
 }
 
-Observation RealRegistry::apply(const Step &step) {
+Observation RegistryDriver::apply(const Step &step) {
     standin::log().clear();
     const std::size_t freed_before = standin::freed_in_order().size();
     const std::vector<standin::Block> before = standin::blocks();
@@ -244,4 +244,4 @@ Observation RealRegistry::apply(const Step &step) {
     return o;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

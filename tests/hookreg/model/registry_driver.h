@@ -11,14 +11,14 @@
 #include "observation.h"
 #include "sim-base.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
-class RealRegistry {
+class RegistryDriver {
   public:
-    explicit RealRegistry(const Pool &pool);
-    ~RealRegistry();
-    RealRegistry(const RealRegistry &) = delete;
-    RealRegistry &operator=(const RealRegistry &) = delete;
+    explicit RegistryDriver(const Pool &pool);
+    ~RegistryDriver();
+    RegistryDriver(const RegistryDriver &) = delete;
+    RegistryDriver &operator=(const RegistryDriver &) = delete;
 
     Observation apply(const Step &step);
 
@@ -35,6 +35,6 @@ class RealRegistry {
     int cpu_names_given_[descriptor_count]{};
 };
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

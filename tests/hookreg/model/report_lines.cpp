@@ -3,7 +3,7 @@
 #include <cctype>
 #include <fstream>
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<std::string> ReportLines::check(const std::string &operation, cons
     return std::nullopt;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

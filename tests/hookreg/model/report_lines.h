@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-namespace regmodel {
+namespace hookreg_check {
 
 class ReportLines {
   public:
@@ -25,6 +25,6 @@ class ReportLines {
     std::map<std::pair<std::string, std::string>, int> seen_;
 };
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

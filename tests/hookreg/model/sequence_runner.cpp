@@ -9,7 +9,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -20,8 +20,8 @@ std::string report_text(const std::string &outcome) {
 }
 
 // The differences that the step shows, one line each.
-std::vector<std::string> step_differences(Model &model, RealRegistry &real, ReportLines &lines,
-                                          const Step &step) {
+std::vector<std::string> step_differences(ReferenceModel &model, RegistryDriver &real,
+                                          ReportLines &lines, const Step &step) {
     const Observation expected = model.apply(step);
     const Observation seen = real.apply(step);
     std::vector<std::string> found = differences(expected, seen);
@@ -56,13 +56,13 @@ namespace {
 
 // Steps and ending; `lost` gets the blocks that the model still holds live.
 std::string compare_throughout(const Sequence &sequence, std::vector<int> &lost) {
-    Model model(sequence.pool);
-    RealRegistry real(sequence.pool);
+    ReferenceModel model(sequence.pool);
+    RegistryDriver real(sequence.pool);
     ReportLines lines;
     int number = 0;
     for (const Step &step : sequence.steps) {
         ++number;
-        if (!fits(model, step)) {
+        if (!admissible(model, step)) {
             break;
         }
         if (auto found = step_differences(model, real, lines, step); !found.empty()) {
@@ -80,7 +80,7 @@ std::string compare_throughout(const Sequence &sequence, std::vector<int> &lost)
 
 } // namespace
 
-std::string run_in_this_process(const Sequence &sequence) {
+Outcome run_sequence(const Sequence &sequence) {
     standin::reset();
     std::vector<int> lost;
     const std::string found = compare_throughout(sequence, lost);
@@ -88,18 +88,19 @@ std::string run_in_this_process(const Sequence &sequence) {
     // comparison of the blocks has shown that the registry's are the same.
     const int left = standin::free_live_blocks();
     if (!found.empty()) {
-        return found;
+        return {false, found};
     }
     if (left != static_cast<int>(lost.size())) {
-        return "at the end " + std::to_string(left) + " zalloc blocks were live, expected the " +
-               std::to_string(lost.size()) + " lost nodes" + live_blocks_text(lost) + "\n";
+        return {false, "at the end " + std::to_string(left) +
+                           " zalloc blocks were live, expected the " + std::to_string(lost.size()) +
+                           " lost nodes" + live_blocks_text(lost) + "\n"};
     }
 #if defined(__SANITIZE_ADDRESS__)
     if (__lsan_do_recoverable_leak_check() != 0) {
-        return "the leak checker found memory left at the end (see its report above)\n";
+        return {false, "the leak checker found memory left at the end (see its report above)\n"};
     }
 #endif
-    return "";
+    return {};
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

@@ -8,12 +8,18 @@
 
 #include "steps.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
-// Empty when registry and model agree throughout; otherwise the first
-// difference, with the step that showed it.
-std::string run_in_this_process(const Sequence &sequence);
+struct Outcome {
+    bool passed = true;
+    // The first difference, with the step that showed it; from a run in a child
+    // process, all that the run wrote (a sanitizer's report, how it ended).
+    std::string message;
+};
 
-} // namespace regmodel
+// Runs the sequence in this process; see isolated_run.h for a process of its own.
+Outcome run_sequence(const Sequence &sequence);
+
+} // namespace hookreg_check
 
 #endif

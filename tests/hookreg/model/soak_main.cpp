@@ -58,7 +58,7 @@ Options parse(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    using namespace regmodel;
+    using namespace hookreg_check;
     const Options o = parse(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
@@ -74,9 +74,9 @@ int main(int argc, char **argv) {
             break;
         }
         const Sequence sequence = generate(seed, o.steps);
-        const Verdict verdict = run_isolated(sequence);
-        if (!verdict.agreed) {
-            std::fputs(failure_report(sequence, verdict,
+        const Outcome outcome = run_isolated(sequence);
+        if (!outcome.passed) {
+            std::fputs(failure_report(sequence, outcome,
                                       std::string(argv[0]) + " --seed " + std::to_string(seed) +
                                           " --count 1 --steps " + std::to_string(o.steps))
                            .c_str(),

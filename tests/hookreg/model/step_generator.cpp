@@ -3,15 +3,15 @@
 #include <climits>
 #include <random>
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
-// Plain modulo of the engine's output, the same on every target (the standard
-// distributions are not).
-class Random {
+// A seeded engine, read as plain modulo of its output: the same choices on every
+// target (the standard distributions are not).
+class SeededChoices {
   public:
-    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    explicit SeededChoices(std::uint64_t seed) : engine_(seed) {}
     int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(n)); }
     bool percent(int p) { return below(100) < p; }
     int any_int() { return static_cast<int>(static_cast<std::uint32_t>(engine_())); }
@@ -31,55 +31,56 @@ constexpr int wrong_magics[] = {0, 0x4243, 0x4241, 0x2424, -1, 0x14242, INT_MIN,
 constexpr int verboses[] = {0, 1, 2, -1, 7, INT_MAX, INT_MIN};
 constexpr int cpu_indexes[] = {0, 1, -1, 7, INT_MAX, INT_MIN};
 constexpr int cpu_states[] = {-1, 0, 1};
-constexpr Op registry_ops[] = {Op::add,  Op::add,       Op::init,    Op::resume,   Op::suspend,
-                               Op::info, Op::uninstall, Op::install, Op::pre_argv, Op::post_argv};
+constexpr Kind registry_calls[] = {Kind::add,      Kind::add,      Kind::init,      Kind::resume,
+                                   Kind::suspend,  Kind::info,     Kind::uninstall, Kind::install,
+                                   Kind::pre_argv, Kind::post_argv};
 constexpr List result_lists[] = {List::init, List::resume, List::suspend};
 constexpr const char *mynames[] = {"/usr/bin/prog", "prog",  "run/",  "",      "/",        "//",
                                    "a/b/c",         "a:b/c", "d:/w/", "./sim", "mips-sim", "/x/y/",
                                    "d:/w/unit",     "a//b"};
 
-HookRef any_hook(Random &random) {
-    return {all_lists[random.below(list_count)], random.below(hooks_per_list)};
+HookRef any_hook(SeededChoices &choices) {
+    return {all_lists[choices.below(list_count)], choices.below(hooks_per_list)};
 }
 
-std::string any_myname(Random &random) {
-    if (random.percent(50)) {
-        return random.pick(mynames);
+std::string any_myname(SeededChoices &choices) {
+    if (choices.percent(50)) {
+        return choices.pick(mynames);
     }
     constexpr char letters[] = {'a', 'b', '/', '/', ':', '.'};
     std::string name;
-    for (int n = random.below(12); n > 0; --n) {
-        name += random.pick(letters);
+    for (int n = choices.below(12); n > 0; --n) {
+        name += choices.pick(letters);
     }
     return name;
 }
 
-InstallPlan any_plan(Random &random) {
+InstallPlan any_plan(SeededChoices &choices) {
     InstallPlan plan;
-    if (random.percent(45)) {
-        plan.failing_position = 1 + random.below(install_positions);
-        plan.failing_result = random.pick(failing_results);
+    if (choices.percent(45)) {
+        plan.failing_position = 1 + choices.below(install_positions);
+        plan.failing_result = choices.pick(failing_results);
     }
     for (auto &adds : plan.adds) {
-        if (random.percent(25)) {
-            for (int n = 1 + random.below(3); n > 0; --n) {
-                adds.push_back(any_hook(random));
+        if (choices.percent(25)) {
+            for (int n = 1 + choices.below(3); n > 0; --n) {
+                adds.push_back(any_hook(choices));
             }
         }
     }
     return plan;
 }
 
-Pool any_pool(Random &random) {
+Pool any_pool(SeededChoices &choices) {
     Pool pool;
     for (List list : all_lists) {
         for (int id = 0; id < hooks_per_list; ++id) {
             HookBehaviour &b = pool.at({list, id});
-            if (has_result(list) && random.percent(25)) {
-                b.result = random.pick(failing_results);
+            if (has_result(list) && choices.percent(25)) {
+                b.result = choices.pick(failing_results);
             }
-            if (id >= plain_hooks && random.percent(70)) {
-                b.adds = HookRef{all_lists[random.below(list_count)], random.below(plain_hooks)};
+            if (id >= plain_hooks && choices.percent(70)) {
+                b.adds = HookRef{all_lists[choices.below(list_count)], choices.below(plain_hooks)};
             }
         }
     }
@@ -87,70 +88,71 @@ Pool any_pool(Random &random) {
 }
 
 struct Weighted {
-    Op op;
+    Kind kind;
     int installed; // weight while the registry is installed
     int absent;    // and while it is absent
 };
 
 // Mostly what the registry's state allows, and now and then what it refuses.
 constexpr Weighted weights[] = {
-    {Op::add, 40, 6},        {Op::init, 6, 2},      {Op::resume, 7, 2},
-    {Op::suspend, 7, 2},     {Op::info, 6, 2},      {Op::uninstall, 3, 2},
-    {Op::install, 2, 14},    {Op::pre_argv, 2, 28}, {Op::post_argv, 5, 3},
-    {Op::break_magic, 5, 9}, {Op::set_cpu, 2, 2},   {Op::set_hook_result, 7, 4},
+    {Kind::add, 40, 6},        {Kind::init, 6, 2},      {Kind::resume, 7, 2},
+    {Kind::suspend, 7, 2},     {Kind::info, 6, 2},      {Kind::uninstall, 3, 2},
+    {Kind::install, 2, 14},    {Kind::pre_argv, 2, 28}, {Kind::post_argv, 5, 3},
+    {Kind::break_magic, 5, 9}, {Kind::set_cpu, 2, 2},   {Kind::set_hook_result, 7, 4},
 };
 
-Op any_op(Random &random, bool installed) {
+Kind any_kind(SeededChoices &choices, bool installed) {
     int total = 0;
     for (const Weighted &w : weights) {
         total += installed ? w.installed : w.absent;
     }
-    int at = random.below(total);
+    int at = choices.below(total);
     for (const Weighted &w : weights) {
         at -= installed ? w.installed : w.absent;
         if (at < 0) {
-            return w.op;
+            return w.kind;
         }
     }
-    return Op::init;
+    return Kind::init;
 }
 
-Step any_step(Random &random, const Model &model) {
+Step any_step(SeededChoices &choices, const ReferenceModel &model) {
     Step step;
-    step.descriptor = random.percent(75) ? 0 : 1;
-    if (!model.magic_valid(step.descriptor) && random.percent(35)) {
-        step.op = Op::restore_magic;
+    step.descriptor = choices.percent(75) ? 0 : 1;
+    if (!model.magic_valid(step.descriptor) && choices.percent(35)) {
+        step.kind = Kind::restore_magic;
         return step;
     }
     // On a broken descriptor every operation is as likely, whatever the registry's
     // state: each must report the magic.
-    step.op = model.magic_valid(step.descriptor) ? any_op(random, model.installed(step.descriptor))
-                                                 : random.pick(registry_ops);
-    switch (step.op) {
-    case Op::add:
-        step.hook = any_hook(random);
+    step.kind = model.magic_valid(step.descriptor)
+                    ? any_kind(choices, model.installed(step.descriptor))
+                    : choices.pick(registry_calls);
+    switch (step.kind) {
+    case Kind::add:
+        step.hook = any_hook(choices);
         break;
-    case Op::info:
-        step.value = random.percent(50) ? random.pick(verboses) : random.any_int();
+    case Kind::info:
+        step.value = choices.percent(50) ? choices.pick(verboses) : choices.any_int();
         break;
-    case Op::install:
-        step.plan = any_plan(random);
+    case Kind::install:
+        step.plan = any_plan(choices);
         break;
-    case Op::pre_argv:
-        step.myname = any_myname(random);
-        step.asprintf_fails = random.percent(15);
-        step.plan = any_plan(random);
+    case Kind::pre_argv:
+        step.myname = any_myname(choices);
+        step.asprintf_fails = choices.percent(15);
+        step.plan = any_plan(choices);
         break;
-    case Op::break_magic:
-        step.value = random.pick(wrong_magics);
+    case Kind::break_magic:
+        step.value = choices.pick(wrong_magics);
         break;
-    case Op::set_cpu:
-        step.cpu_state = random.pick(cpu_states);
-        step.value = random.pick(cpu_indexes);
+    case Kind::set_cpu:
+        step.cpu_state = choices.pick(cpu_states);
+        step.value = choices.pick(cpu_indexes);
         break;
-    case Op::set_hook_result:
-        step.hook = {random.pick(result_lists), random.below(hooks_per_list)};
-        step.value = random.percent(50) ? 1 : random.pick(failing_results);
+    case Kind::set_hook_result:
+        step.hook = {choices.pick(result_lists), choices.below(hooks_per_list)};
+        step.value = choices.percent(50) ? 1 : choices.pick(failing_results);
         break;
     default:
         break;
@@ -160,15 +162,15 @@ Step any_step(Random &random, const Model &model) {
 
 } // namespace
 
-Sequence generate(std::uint64_t seed, int most_steps) {
-    Random random(seed);
+Sequence generate(std::uint64_t seed, int max_steps) {
+    SeededChoices choices(seed);
     Sequence sequence;
     sequence.seed = seed;
-    sequence.pool = any_pool(random);
-    Model model(sequence.pool);
-    for (int length = 1 + random.below(most_steps); length > 0; --length) {
-        const Step step = any_step(random, model);
-        if (!fits(model, step)) {
+    sequence.pool = any_pool(choices);
+    ReferenceModel model(sequence.pool);
+    for (int length = 1 + choices.below(max_steps); length > 0; --length) {
+        const Step step = any_step(choices, model);
+        if (!admissible(model, step)) {
             break;
         }
         model.advance(step);
@@ -178,8 +180,8 @@ Sequence generate(std::uint64_t seed, int most_steps) {
 }
 
 // The ending allocates only through the uninstall hooks that add a hook.
-bool fits(const Model &model, const Step &step) {
-    Model after = model.trial();
+bool admissible(const ReferenceModel &model, const Step &step) {
+    ReferenceModel after = model.trial();
     after.advance(step);
     int blocks = after.blocks_allocated();
     for (int d = 0; d < descriptor_count; ++d) {
@@ -188,14 +190,14 @@ bool fits(const Model &model, const Step &step) {
     return blocks <= block_limit;
 }
 
-std::vector<Step> ending_steps(const Model &model) {
+std::vector<Step> ending_steps(const ReferenceModel &model) {
     std::vector<Step> steps;
     for (int d = 0; d < descriptor_count; ++d) {
         if (!model.magic_valid(d)) {
-            steps.push_back(step_of(Op::restore_magic, d));
+            steps.push_back(step_of(Kind::restore_magic, d));
         }
         if (model.installed(d)) {
-            steps.push_back(step_of(Op::uninstall, d));
+            steps.push_back(step_of(Kind::uninstall, d));
         }
     }
     return steps;
@@ -203,9 +205,9 @@ std::vector<Step> ending_steps(const Model &model) {
 
 std::set<std::string> situations_of(const Sequence &sequence) {
     std::set<std::string> situations;
-    Model model(sequence.pool, &situations);
+    ReferenceModel model(sequence.pool, &situations);
     for (const Step &step : sequence.steps) {
-        if (!fits(model, step)) {
+        if (!admissible(model, step)) {
             break;
         }
         model.advance(step);
@@ -216,4 +218,4 @@ std::set<std::string> situations_of(const Sequence &sequence) {
     return situations;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

@@ -11,23 +11,24 @@
 
 #include "reference_model.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 // The same seed gives the same sequence on every target.
-Sequence generate(std::uint64_t seed, int most_steps);
+Sequence generate(std::uint64_t seed, int max_steps);
 
-// The stand-in of the framework records at most 512 zalloc blocks; a sequence
-// ends before a step after which, with the ending steps, it could need more.
+// Whether the step may follow in the model's present state. The stand-in of the
+// framework records at most 512 zalloc blocks; a sequence ends before a step
+// after which, with the ending steps, it could need more.
 constexpr int block_limit = 500;
-bool fits(const Model &model, const Step &step);
+bool admissible(const ReferenceModel &model, const Step &step);
 
 // What ends a sequence: valid magic, then uninstallation of each registry that
 // is still installed.
-std::vector<Step> ending_steps(const Model &model);
+std::vector<Step> ending_steps(const ReferenceModel &model);
 
 // The situations that the model goes through in the sequence and its ending.
 std::set<std::string> situations_of(const Sequence &sequence);
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif

@@ -1,6 +1,6 @@
 #include "steps.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 namespace {
 
@@ -34,37 +34,37 @@ std::string describe(const InstallPlan &plan) {
 
 } // namespace
 
-Step step_of(Op op, int descriptor) {
+Step step_of(Kind kind, int descriptor) {
     Step step;
-    step.op = op;
+    step.kind = kind;
     step.descriptor = descriptor;
     return step;
 }
 
 const char *operation_name(const Step &step) {
-    switch (step.op) {
-    case Op::add:
+    switch (step.kind) {
+    case Kind::add:
         return add_operation_name(step.hook.list);
-    case Op::init:
+    case Kind::init:
         return "hookreg_init";
-    case Op::resume:
+    case Kind::resume:
         return "hookreg_resume";
-    case Op::suspend:
+    case Kind::suspend:
         return "hookreg_suspend";
-    case Op::info:
+    case Kind::info:
         return "hookreg_info";
-    case Op::uninstall:
+    case Kind::uninstall:
         return "hookreg_uninstall";
-    case Op::install:
+    case Kind::install:
         return "hookreg_install";
-    case Op::pre_argv:
+    case Kind::pre_argv:
         return "sim_pre_argv_init";
-    case Op::post_argv:
+    case Kind::post_argv:
         return "sim_post_argv_init";
-    case Op::break_magic:
-    case Op::restore_magic:
-    case Op::set_cpu:
-    case Op::set_hook_result:
+    case Kind::break_magic:
+    case Kind::restore_magic:
+    case Kind::set_cpu:
+    case Kind::set_hook_result:
         break;
     }
     return nullptr;
@@ -72,25 +72,25 @@ const char *operation_name(const Step &step) {
 
 std::string describe(const Step &step) {
     const std::string sd = "sd" + std::to_string(step.descriptor);
-    switch (step.op) {
-    case Op::add:
+    switch (step.kind) {
+    case Kind::add:
         return std::string(operation_name(step)) + "(" + sd + ", " + describe(step.hook) + ")";
-    case Op::info:
+    case Kind::info:
         return "hookreg_info(" + sd + ", " + std::to_string(step.value) + ")";
-    case Op::install:
+    case Kind::install:
         return "hookreg_install(" + sd + ") [" + describe(step.plan) + "]";
-    case Op::pre_argv:
+    case Kind::pre_argv:
         return "sim_pre_argv_init(" + sd + ", " + quoted(step.myname) + ") [" +
                (step.asprintf_fails ? "asprintf fails" : describe(step.plan)) + "]";
-    case Op::break_magic:
+    case Kind::break_magic:
         return "magic of " + sd + " = " + std::to_string(step.value);
-    case Op::restore_magic:
+    case Kind::restore_magic:
         return "magic of " + sd + " = SIM_MAGIC_NUMBER";
-    case Op::set_cpu:
+    case Kind::set_cpu:
         return "cpu 0 of " + sd + ": state " +
                (step.cpu_state < 0 ? "null" : "sd" + std::to_string(step.cpu_state)) + ", index " +
                std::to_string(step.value);
-    case Op::set_hook_result:
+    case Kind::set_hook_result:
         return describe(step.hook) + " returns " + std::to_string(step.value) + " from now on";
     default:
         return std::string(operation_name(step)) + "(" + sd + ")";
@@ -106,4 +106,4 @@ std::string describe(const Sequence &sequence) {
     return text;
 }
 
-} // namespace regmodel
+} // namespace hookreg_check

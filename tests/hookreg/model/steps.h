@@ -12,12 +12,12 @@
 
 #include "pool.h"
 
-namespace regmodel {
+namespace hookreg_check {
 
 constexpr int descriptor_count = 2;
 constexpr int install_positions = 8;
 
-enum class Op {
+enum class Kind {
     add,             // the add operation of hook.list, with hook
     init,            // hookreg_init
     resume,          // hookreg_resume
@@ -44,7 +44,7 @@ struct InstallPlan {
 };
 
 struct Step {
-    Op op = Op::init;
+    Kind kind = Kind::init;
     int descriptor = 0;
     HookRef hook{};
     int value = 0;
@@ -55,7 +55,7 @@ struct Step {
 };
 
 // A step with nothing but its operation and descriptor set.
-Step step_of(Op op, int descriptor);
+Step step_of(Kind kind, int descriptor);
 
 // The registry's name of the operation that the step calls; null for the
 // framework's own steps.
@@ -69,6 +69,6 @@ struct Sequence {
 };
 std::string describe(const Sequence &sequence);
 
-} // namespace regmodel
+} // namespace hookreg_check
 
 #endif
