@@ -41,3 +41,68 @@ echo "(exit status $status: start-up failed, as asked)"
 echo
 echo "=== time service demo (Malta board, qemu-system-mipsel)"
 board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf
+
+# --- The kit as its users take it ---------------------------------------------
+# Both kits packaged (.tar.gz and .deb) into one folder, installed into a prefix
+# of their own, and the demos and examples built from that prefix alone: the
+# board's with the specs file, the registry's with pkg-config.
+# The one-line board build with the kit's specs file. The linker's notes that
+# libgcc's objects use abicalls (docs/malta.md) are left out of the output.
+kit_board_cc() { # specs gcc-arguments...
+    local specs=$1 log
+    shift
+    log=$(mktemp)
+    if ! mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        return 1
+    fi
+    grep -v 'linking abicalls files with non-abicalls files' "$log" || true
+    rm -f "$log"
+}
+
+kit_demos() {
+    local kit=$PWD/build/kit
+    local packages=$kit/packages prefix=$kit/prefix out=$kit/programs
+    echo
+    echo "=== the kits: install and packages"
+    cmake --build --preset malta --target timer malta malta_crt0 >/dev/null
+    cmake --build --preset i386 --target hookreg >/dev/null
+    rm -rf "$kit"
+    mkdir -p "$out"
+    cmake --install build/malta --prefix "$prefix" >/dev/null
+    cmake --install build/i386 --prefix "$prefix" >/dev/null
+    cpack --config build/malta/CPackConfig.cmake -B "$packages" >/dev/null
+    cpack --config build/i386/CPackConfig.cmake -B "$packages" >/dev/null
+    rm -rf "$packages/_CPack_Packages"
+
+    local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs
+    echo
+    echo "=== time service demo from the installed kit (mipsel-linux-gnu-gcc -specs=malta.specs)"
+    kit_board_cc "$specs" -O2 board/malta/demo/demo.cpp -o "$out/malta_demo.elf"
+    "$prefix/bin/malta-run" --timeout 120 --expect board/malta/demo/demo.expected "$out/malta_demo.elf" |
+        tail -n 4
+    echo "(console as board/malta/demo/demo.expected)"
+
+    echo
+    echo "=== hookreg demo from the installed kit (pkg-config hookreg), --verbose"
+    export PKG_CONFIG_PATH=$prefix/lib/i386-linux-gnu/pkgconfig
+    # shellcheck disable=SC2046 # pkg-config's flags are words
+    i686-linux-gnu-g++ -std=c++20 -O2 -static -Isim/framework sim/framework/*.cpp sim/framework/modules/*.cpp \
+        sim/framework/demo/main.cpp $(pkg-config --cflags --libs hookreg) -o "$out/hookreg-demo"
+    "$out/hookreg-demo" --verbose | tail -n 6
+
+    echo
+    echo "=== examples/ from the installed kit"
+    kit_board_cc "$specs" -O2 examples/board-clock/clock.c -o "$out/clock.elf"
+    "$prefix/bin/malta-run" --timeout 60 "$out/clock.elf"
+    # shellcheck disable=SC2046
+    i686-linux-gnu-gcc -static examples/simulator/sim.c $(pkg-config --cflags --libs hookreg) -o "$out/sim"
+    "$out/sim" | tail -n 4
+
+    echo
+    echo "kit installed in $prefix"
+    echo "packages in $packages:"
+    (cd "$packages" && ls -1 | sed 's/^/  /')
+}
+kit_demos

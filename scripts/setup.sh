@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
-#   scripts/setup.sh            compilers, emulators, GoogleTest
+#   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config
 #   scripts/setup.sh bench      ... and valgrind for the host instruction counts
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu
-          qemu-user qemu-system-mips googletest libgtest-dev)
+          qemu-user qemu-system-mips googletest libgtest-dev pkg-config)
 for extra in "$@"; do
     case "$extra" in
     bench) packages+=(valgrind) ;;

@@ -1,0 +1,9 @@
+# Read by cpack for each generator: the prefix the package's files are installed
+# under.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+else()
+  set(CPACK_INSTALL_PREFIX /)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /)
+endif()
