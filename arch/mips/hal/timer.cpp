@@ -2,7 +2,8 @@
 // board's tick interrupt, gettimeofday/settimeofday, and four interval timers
 // through getitimer/setitimer.
 //
-// Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers.
+// Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers, armed,
+// rewritten.
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
 // the three masking hooks below, so that a thread package can take them over.
@@ -233,6 +234,9 @@ void notify(int which, const itimerval &slot, void *ctx) {
 // The tick callback, at interrupt level: advances the clock by the ticks elapsed,
 // notifies each due slot once, and returns the tick length for the ticks to come. A
 // notification may call setitimer (see `rewritten`), which also chooses the tick.
+// setitimer ends by unmasking every interrupt: that is safe here only on a board
+// that holds interrupts off for the whole of its handler whatever the mask says, as
+// an exception level does; a board that nests interrupts would let the next tick in.
 static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which) {
