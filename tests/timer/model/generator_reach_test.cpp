@@ -26,6 +26,7 @@ struct Reach {
     bool timer_appeared_after_failed_start = false;
     bool zero_expiry_on_arming = false, zero_expiry_on_reload = false;
     bool crossed_wrap = false;
+    bool rearmed_from_handler = false, rearmed_from_signal = false;
 };
 
 Reach replay_test_seeds() {
@@ -45,6 +46,8 @@ Reach replay_test_seeds() {
             r.zero_expiry_on_arming |= m.zero_expiry_on_arming;
             r.zero_expiry_on_reload |= m.zero_expiry_on_reload;
             r.crossed_wrap |= m.crossed_wrap;
+            r.rearmed_from_handler |= m.rearmed_from_handler;
+            r.rearmed_from_signal |= m.rearmed_from_signal;
             for (const Event &e : obs.events) {
                 if (e.kind == EventKind::handler_call) {
                     r.handlers.insert(e.what);
@@ -71,7 +74,7 @@ TEST(GeneratedSequences, ReachEveryNotificationRefusalAndTickLength) {
     const Reach r = replay_test_seeds();
     EXPECT_EQ(r.signals, (std::set<long long>{14, 26, 27, 30}));
     EXPECT_EQ(r.handlers, (std::set<int>{plain_handler, other_plain_handler, peeking_handler,
-                                         clock_setting_handler}));
+                                         clock_setting_handler, rearming_handler}));
     EXPECT_TRUE(r.late_handler);
     EXPECT_TRUE(r.punctual_handler);
     const std::set<std::pair<Kind, int>> refusals = {{Kind::gettimeofday, 19},
@@ -91,6 +94,8 @@ TEST(GeneratedSequences, ReachEveryNotificationRefusalAndTickLength) {
     EXPECT_TRUE(r.zero_expiry_on_arming);
     EXPECT_TRUE(r.zero_expiry_on_reload);
     EXPECT_TRUE(r.crossed_wrap);
+    EXPECT_TRUE(r.rearmed_from_handler);
+    EXPECT_TRUE(r.rearmed_from_signal);
 }
 
 } // namespace

@@ -157,6 +157,21 @@ void ReferenceModel::sig_raise(int signal, std::uintptr_t ctx) {
     board_call(static_cast<int>(fake::Op::sig_raise), signal);
     events.back().code = 0;
     events.back().ctx = ctx;
+    if (signal_rearms) {
+        rearmed_from_signal |= rearm_which == notified;
+        rearm_from_notification();
+    }
+}
+
+// The program's code in a notification calls setitimer with the tick's plan.
+void ReferenceModel::rearm_from_notification() {
+    Event e;
+    e.kind = EventKind::notification_rearm;
+    e.what = rearm_which;
+    e.arg = setitimer(rearm_which, &rearm_plan, nullptr);
+    e.err = err;
+    e.level = level;
+    events.push_back(e);
 }
 
 int ReferenceModel::disable_all() {
@@ -245,7 +260,10 @@ int ReferenceModel::settimeofday(Time tv) {
 Record ReferenceModel::report(int which) const {
     const Slot &slot = service.slots[which];
     Time left{0, 0};
-    if (armed(slot) && !earlier(slot.value, service.curtime)) {
+    // Time is left while the clock is earlier than the expiry; otherwise the slot is
+    // due. The two tests part ways only for times 2^31 s apart, which neither is
+    // earlier than the other: such a slot is due, as the tick takes it.
+    if (armed(slot) && earlier(service.curtime, slot.value)) {
         left = slot.value;
         timevalsub(left, service.curtime);
     }
@@ -303,6 +321,9 @@ void ReferenceModel::call_handler(int handler, Time lateness, std::uintptr_t ctx
             e.level = level;
             events.push_back(e);
         }
+    } else if (handler == rearming_handler) {
+        rearmed_from_handler |= rearm_which == notified;
+        rearm_from_notification();
     } else if (handler == clock_setting_handler) {
         Event e;
         e.kind = EventKind::handler_clock_set;
@@ -338,7 +359,9 @@ uint32 ReferenceModel::clocktick(uint32 ticks, std::uintptr_t ctx) {
         if (earlier(s.curtime, slot.value))
             continue;
         const std::uint64_t writes = s.writes[which];
+        notified = which;
         notify(which, ctx);
+        notified = -1;
         if (s.writes[which] != writes)
             continue; // the notification's own setitimer left the slot as it is
         if (is_zero(slot.interval)) {
@@ -453,8 +476,12 @@ long long ReferenceModel::perform(const Step &step, Memory &memory) {
         level = all_masked;
         in_interrupt = true;
         clock_plan = step.tv;
+        rearm_which = step.which;
+        rearm_plan = step.request;
+        signal_rearms = step.signal_rearms;
         const uint32 length = clocktick(step.ticks, step.ctx);
         in_interrupt = false;
+        signal_rearms = false;
         level = interrupted;
         board.running_tick = length;
         return length;
@@ -481,6 +508,8 @@ Observation ReferenceModel::apply(const Step &step, int errno_before) {
     zero_expiry_on_arming = false;
     zero_expiry_on_reload = false;
     crossed_wrap = false;
+    rearmed_from_handler = false;
+    rearmed_from_signal = false;
     Observation obs;
     obs.memory = memory_before(step);
     if (is_call(step))

@@ -66,7 +66,9 @@ struct ReferenceModel {
     bool reload_too_long = false;       // stopped after reload_budget additions
     bool zero_expiry_on_arming = false; // an expiry landed on 0 s 0 us
     bool zero_expiry_on_reload = false;
-    bool crossed_wrap = false; // a tick took the clock past the wrap of the seconds
+    bool crossed_wrap = false;         // a tick took the clock past the wrap of the seconds
+    bool rearmed_from_handler = false; // a handler's setitimer stored into its own slot
+    bool rearmed_from_signal = false;  // so did a signal handler's
 
     static constexpr std::uint64_t reload_budget = 1u << 16;
 
@@ -85,7 +87,11 @@ struct ReferenceModel {
   private:
     int err = 0;
     bool in_interrupt = false;
-    Time clock_plan; // what the clock-setting handler sets during this tick
+    Time clock_plan;     // what the clock-setting handler sets during this tick
+    int rearm_which = 0; // the re-arming notifications' setitimer during this tick
+    Request rearm_plan;
+    bool signal_rearms = false;
+    int notified = -1; // the slot being notified
     std::vector<Event> events;
 
     long long perform(const Step &step, Memory &memory);
@@ -111,6 +117,7 @@ struct ReferenceModel {
     uint32 clocktick(uint32 ticks, std::uintptr_t ctx);
     void notify(int which, std::uintptr_t ctx);
     void call_handler(int handler, Time lateness, std::uintptr_t ctx);
+    void rearm_from_notification();
     void move_past_curtime(Slot &slot);
     uint32 reselect_tick() const;
     uint32 period(const Slot &slot) const;

@@ -137,7 +137,7 @@ int request_handler(Choices &c) {
     if (c.percent(40))
         return no_handler;
     constexpr int handlers[] = {plain_handler, other_plain_handler, peeking_handler,
-                                clock_setting_handler};
+                                clock_setting_handler, rearming_handler};
     return c.pick(handlers);
 }
 
@@ -324,6 +324,13 @@ Step propose(Choices &c, const ReferenceModel &m) {
         s.ticks = tick_count(c, m);
         s.ctx = tick_context(c);
         s.tv = clock_value(c, m);
+        // What a re-arming handler, and sometimes the signal handler, do in this tick:
+        // mostly a setitimer on a slot due now, its own or another.
+        s.which = c.percent(90) ? static_cast<int>(c.below(4)) : slot_number(c);
+        s.request.interval = request_time(c, m);
+        s.request.value = request_time(c, m);
+        s.request.handler = request_handler(c);
+        s.signal_rearms = c.percent(25);
         break;
     case Kind::board_tod:
         s.kind = kind;
