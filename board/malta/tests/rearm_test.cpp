@@ -14,7 +14,9 @@ using timing::stats;
 
 constexpr uint32_t latency_usec = 5; // most allowed from a tick to its notification
 constexpr int rearms = 1000;
-constexpr int32_t step_usec = 500000;
+// 200 ms from a whole second: every expiry's microseconds give a tick length that
+// reaches it exactly (200 ms, or 1 ms for an expiry on a whole second).
+constexpr int32_t step_usec = 200000;
 constexpr uint64_t step_sub = uint64_t{step_usec} * timing::sub_per_usec;
 
 volatile int nalarms;
