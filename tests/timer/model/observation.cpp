@@ -69,6 +69,10 @@ std::string describe(const Event &e) {
         os << "  handler's settimeofday = " << e.arg << ", errno " << e.err << ", then level "
            << e.level;
         break;
+    case EventKind::notification_rearm:
+        os << "  notification's setitimer(" << e.what << ") = " << e.arg << ", errno " << e.err
+           << ", then level " << e.level;
+        break;
     }
     return os.str();
 }

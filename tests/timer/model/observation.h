@@ -11,17 +11,20 @@
 namespace timer_check {
 
 enum class EventKind {
-    board_call,        // a platform call, as the fake board records it
-    handler_call,      // a timer handler was called
-    handler_report,    // the peeking handler's getitimer of one slot
-    handler_clock_set, // the clock-setting handler's settimeofday
+    board_call,         // a platform call, as the fake board records it
+    handler_call,       // a timer handler was called
+    handler_report,     // the peeking handler's getitimer of one slot
+    handler_clock_set,  // the clock-setting handler's settimeofday
+    notification_rearm, // a re-arming handler's or signal's setitimer
 };
 
 struct Event {
     EventKind kind = EventKind::board_call;
-    int what = 0;      // board_call: fake::Op; handler_call: Handler; handler_report: slot
-    long long arg = 0; // board_call: its argument; handler_report, handler_clock_set: result
-    int level = 0;     // interrupt level at the call (after it, for handler_report/clock_set)
+    // board_call: fake::Op; handler_call: Handler; handler_report, notification_rearm: slot
+    int what = 0;
+    // board_call: its argument; handler_report, handler_clock_set, notification_rearm: result
+    long long arg = 0;
+    int level = 0; // interrupt level at the call (after it, for handler_report/clock_set)
     bool in_interrupt = false; // board_call: made from the tick callback
     int code = 0;              // _sig_raise's first argument
     std::uintptr_t ctx = 0;    // _sig_raise's and the handler's ctx

@@ -48,24 +48,22 @@ void timevalsub(Time &a, Time b) {
     correct_once(a);
 }
 
-// t earlier than u: seconds first, then microseconds, both signed.
+// Seconds by their wrapped difference: u.sec - t.sec in 32 bits, read as signed.
+long long seconds_ahead(Time t, Time u) {
+    return wrap(static_cast<long long>(u.sec) - t.sec);
+}
+
+// t earlier than u: seconds first, by their wrapped difference, then microseconds.
 bool earlier(Time t, Time u) {
-    return t.sec < u.sec || (t.sec == u.sec && t.usec < u.usec);
+    const long long ahead = seconds_ahead(t, u);
+    return ahead > 0 || (ahead == 0 && t.usec < u.usec);
 }
 
 bool is_zero(Time t) {
     return t.sec == 0 && t.usec == 0;
 }
 bool armed(const Slot &s) {
-    return !is_zero(s.value);
-}
-
-// 0 s 0 us means disarmed; an expiry that falls on it is held 1 us later.
-void keep_armed(Time &expiry, bool &held) {
-    if (is_zero(expiry)) {
-        expiry.usec = 1;
-        held = true;
-    }
+    return s.armed;
 }
 
 // Adds an unsigned count of microseconds: quotient to seconds, remainder to
@@ -103,6 +101,11 @@ bool in_table(uint32 length) {
 
 long long in_usec(Time t) {
     return t.sec * usec_per_sec + t.usec;
+}
+
+// From t to u in microseconds, the seconds by their wrapped difference.
+long long usec_between(Time t, Time u) {
+    return seconds_ahead(t, u) * usec_per_sec + (u.usec - t.usec);
 }
 
 void write(long long *words, Time t) {
@@ -154,6 +157,21 @@ void ReferenceModel::sig_raise(int signal, std::uintptr_t ctx) {
     board_call(static_cast<int>(fake::Op::sig_raise), signal);
     events.back().code = 0;
     events.back().ctx = ctx;
+    if (signal_rearms) {
+        rearmed_from_signal |= rearm_which == notified;
+        rearm_from_notification();
+    }
+}
+
+// The program's code in a notification calls setitimer with the tick's plan.
+void ReferenceModel::rearm_from_notification() {
+    Event e;
+    e.kind = EventKind::notification_rearm;
+    e.what = rearm_which;
+    e.arg = setitimer(rearm_which, &rearm_plan, nullptr);
+    e.err = err;
+    e.level = level;
+    events.push_back(e);
 }
 
 int ReferenceModel::disable_all() {
@@ -242,7 +260,10 @@ int ReferenceModel::settimeofday(Time tv) {
 Record ReferenceModel::report(int which) const {
     const Slot &slot = service.slots[which];
     Time left{0, 0};
-    if (!is_zero(slot.value) && !earlier(slot.value, service.curtime)) {
+    // Time is left while the clock is earlier than the expiry; otherwise the slot is
+    // due. The two tests part ways only for times 2^31 s apart, which neither is
+    // earlier than the other: such a slot is due, as the tick takes it.
+    if (armed(slot) && earlier(service.curtime, slot.value)) {
         left = slot.value;
         timevalsub(left, service.curtime);
     }
@@ -274,13 +295,9 @@ void ReferenceModel::move_past_curtime(Slot &slot) {
             reload_too_long = true;
             return;
         }
-        const long long carry = expiry.usec + slot.interval.usec >= usec_per_sec ? 1 : 0;
-        if (static_cast<long long>(expiry.sec) + slot.interval.sec + carry >
-            std::numeric_limits<int32>::max())
-            reload_overflow = true;
         timevaladd(expiry, slot.interval);
     } while (!earlier(service.curtime, expiry));
-    keep_armed(expiry, expiry_held_on_reload);
+    zero_expiry_on_reload |= is_zero(expiry);
     slot.value = expiry;
 }
 
@@ -304,6 +321,9 @@ void ReferenceModel::call_handler(int handler, Time lateness, std::uintptr_t ctx
             e.level = level;
             events.push_back(e);
         }
+    } else if (handler == rearming_handler) {
+        rearmed_from_handler |= rearm_which == notified;
+        rearm_from_notification();
     } else if (handler == clock_setting_handler) {
         Event e;
         e.kind = EventKind::handler_clock_set;
@@ -329,16 +349,24 @@ void ReferenceModel::notify(int which, std::uintptr_t ctx) {
 uint32 ReferenceModel::clocktick(uint32 ticks, std::uintptr_t ctx) {
     ServiceModel &s = service;
     const uint32 e = ticks * s.tick;
+    const Time before = s.curtime;
     s.curtime = plus_usec(s.curtime, e);
+    crossed_wrap |= before.sec > 0 && s.curtime.sec < 0;
     for (int which = 0; which < nslots; ++which) {
         Slot &slot = s.slots[which];
         if (!armed(slot))
             continue;
         if (earlier(s.curtime, slot.value))
             continue;
+        const std::uint64_t writes = s.writes[which];
+        notified = which;
         notify(which, ctx);
+        notified = -1;
+        if (s.writes[which] != writes)
+            continue; // the notification's own setitimer left the slot as it is
         if (is_zero(slot.interval)) {
             slot.value = Time{0, 0};
+            slot.armed = false;
             s.nitimers -= 1;
         } else {
             move_past_curtime(slot);
@@ -407,15 +435,17 @@ int ReferenceModel::setitimer(int which, const Request *value, long long *ovalue
         return -1;
     }
     Slot &slot = service.slots[which];
-    if (!is_zero(copy.value)) {
-        if (is_zero(slot.value))
+    const bool arming = !is_zero(copy.value);
+    if (arming) {
+        if (!armed(slot))
             service.nitimers += 1;
         timevaladd(copy.value, service.curtime);
-        keep_armed(copy.value, expiry_held_on_arming);
-    } else if (!is_zero(slot.value)) {
+        zero_expiry_on_arming |= is_zero(copy.value);
+    } else if (armed(slot)) {
         service.nitimers -= 1;
     }
-    slot = Slot{copy.interval, copy.value, copy.handler};
+    slot = Slot{copy.interval, copy.value, copy.handler, arming};
+    service.writes[which] += 1;
     const uint32 length = service.nitimers == 0 ? service.maxtick : reselect_tick();
     service.tick = length;
     sbd_settimer(length);
@@ -446,8 +476,12 @@ long long ReferenceModel::perform(const Step &step, Memory &memory) {
         level = all_masked;
         in_interrupt = true;
         clock_plan = step.tv;
+        rearm_which = step.which;
+        rearm_plan = step.request;
+        signal_rearms = step.signal_rearms;
         const uint32 length = clocktick(step.ticks, step.ctx);
         in_interrupt = false;
+        signal_rearms = false;
         level = interrupted;
         board.running_tick = length;
         return length;
@@ -471,9 +505,11 @@ Observation ReferenceModel::apply(const Step &step, int errno_before) {
     clock_set_in_tick = false;
     reload_additions = 0;
     reload_too_long = false;
-    reload_overflow = false;
-    expiry_held_on_arming = false;
-    expiry_held_on_reload = false;
+    zero_expiry_on_arming = false;
+    zero_expiry_on_reload = false;
+    crossed_wrap = false;
+    rearmed_from_handler = false;
+    rearmed_from_signal = false;
     Observation obs;
     obs.memory = memory_before(step);
     if (is_call(step))
@@ -517,7 +553,7 @@ std::uint64_t ReferenceModel::pending_reload_additions() const {
     for (const Slot &slot : service.slots) {
         if (!armed(slot) || is_zero(slot.interval) || earlier(service.curtime, slot.value))
             continue;
-        total += (in_usec(service.curtime) - in_usec(slot.value)) / in_usec(slot.interval) + 1;
+        total += usec_between(slot.value, service.curtime) / in_usec(slot.interval) + 1;
     }
     return total;
 }
@@ -533,18 +569,10 @@ bool admissible(const ReferenceModel &model, const Step &step) {
     }
     ReferenceModel trial = model;
     trial.apply(step, 0);
-    if (trial.reload_too_long || trial.reload_overflow)
+    if (trial.reload_too_long)
         return false;
-    // Keep the next tick within the limits too, so that a sequence cannot wedge itself:
-    // no reload pending past the budget, none one interval away from the wrap.
-    if (trial.pending_reload_additions() > ReferenceModel::reload_budget / 2)
-        return false;
-    for (const Slot &slot : trial.service.slots)
-        if (!is_zero(slot.value) && !is_zero(slot.interval) &&
-            static_cast<long long>(slot.value.sec) + slot.interval.sec + 1 >
-                std::numeric_limits<int32>::max())
-            return false;
-    return true;
+    // Keep the next tick within the limit too, so that a sequence cannot wedge itself.
+    return trial.pending_reload_additions() <= ReferenceModel::reload_budget / 2;
 }
 
 } // namespace timer_check

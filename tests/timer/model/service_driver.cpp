@@ -15,6 +15,8 @@ struct Recorded {
 };
 std::vector<Recorded> recorded;
 target::timeval clock_plan;
+int rearm_which;
+target::itimerval rearm_plan;
 
 void record(const Event &e) {
     recorded.push_back({fake::calls().size(), e});
@@ -67,6 +69,21 @@ void clock_setting(const target::timeval *lateness, void *ctx) {
     record(e);
 }
 
+void rearm_from_notification() {
+    Event e;
+    e.kind = EventKind::notification_rearm;
+    e.what = rearm_which;
+    e.arg = target::setitimer(rearm_which, &rearm_plan, nullptr);
+    e.err = fake::errno_value();
+    e.level = fake::level();
+    record(e);
+}
+
+void rearming(const target::timeval *lateness, void *ctx) {
+    record_call(rearming_handler, lateness, ctx);
+    rearm_from_notification();
+}
+
 void untouched(const target::timeval *lateness, void *ctx) {
     record_call(untouched_handler, lateness, ctx);
 }
@@ -81,6 +98,8 @@ target::itimer_handler_t handler_function(long long h) {
         return peeking;
     case clock_setting_handler:
         return clock_setting;
+    case rearming_handler:
+        return rearming;
     case untouched_handler:
         return untouched;
     default:
@@ -93,7 +112,7 @@ long long handler_number(target::itimer_handler_t f) {
     if (f == nullptr)
         return no_handler;
     for (int h : {plain_handler, other_plain_handler, peeking_handler, clock_setting_handler,
-                  untouched_handler})
+                  rearming_handler, untouched_handler})
         if (handler_function(h) == f)
             return h;
     return -1;
@@ -174,9 +193,18 @@ long long call_service(const Step &s, CallerRecords &r) {
     case Kind::setitimer:
         return target::setitimer(s.which, s.null_value ? nullptr : &r.value,
                                  s.null_ovalue ? nullptr : &r.ovalue);
-    case Kind::tick:
+    case Kind::tick: {
         clock_plan = {s.tv.sec, s.tv.usec};
-        return fake::tick(s.ticks, reinterpret_cast<void *>(s.ctx));
+        rearm_which = s.which;
+        const Request &r = s.request;
+        const Record plan = {r.interval.sec, r.interval.usec, r.value.sec, r.value.usec, r.handler};
+        rearm_plan = record_from(plan.data());
+        if (s.signal_rearms)
+            fake::on_signal([](int, void *) { rearm_from_notification(); });
+        const long long length = fake::tick(s.ticks, reinterpret_cast<void *>(s.ctx));
+        fake::on_signal(nullptr);
+        return length;
+    }
     case Kind::board_tod:
         fake::board().tod = s.tod;
         return 0;

@@ -38,6 +38,8 @@ const char *handler_name(int h) {
         return "peeking";
     case clock_setting_handler:
         return "clock_setting";
+    case rearming_handler:
+        return "rearming";
     case untouched_handler:
         return "untouched";
     }
@@ -114,7 +116,10 @@ std::string describe(const Step &s) {
         os << ", " << (s.null_ovalue ? "null" : "&ovalue") << ")";
         break;
     case Kind::tick:
-        os << "tick(" << s.ticks << ", ctx " << s.ctx << "), a clock-setting handler sets " << s.tv;
+        os << "tick(" << s.ticks << ", ctx " << s.ctx << "), a clock-setting handler sets " << s.tv
+           << ", a re-arming " << (s.signal_rearms ? "handler or signal" : "handler")
+           << " calls setitimer(" << s.which << ", {interval " << s.request.interval << ", value "
+           << s.request.value << ", handler " << handler_name(s.request.handler) << "})";
         break;
     case Kind::board_tod:
         os << "board: time of day " << s.tod;

@@ -32,6 +32,7 @@ enum Handler : int {
     other_plain_handler = 2,   // the same at another address
     peeking_handler = 3,       // records, then reads all four slots with getitimer
     clock_setting_handler = 4, // records, then sets the time of day
+    rearming_handler = 5,      // records, then calls setitimer with the tick's plan
     untouched_handler = 99,    // fills a caller's record before the call; never armed
 };
 
@@ -60,7 +61,9 @@ struct Step {
     bool null_value = false;
     bool null_ovalue = false;
     Time tv;         // settimeofday's argument; on a tick, what a clock-setting handler sets
-    Request request; // setitimer's
+    Request request; // setitimer's; on a tick, the re-arming plan: setitimer(which, &request)
+    // On a tick: the program's signal handler calls setitimer with the plan too.
+    bool signal_rearms = false;
     uint32 ticks = 0;
     std::uintptr_t ctx = 0;
     int32 tod = 0;
