@@ -4,6 +4,13 @@
 # Malta board.
 set -euo pipefail
 cd "$(dirname "$0")"
+for arg in "$@"; do
+    case "$arg" in
+    -h | --help) echo "usage: ./run-demos.sh   builds both components and runs their demos"; exit 0 ;;
+    *) echo "run-demos.sh: unknown argument '$arg'" >&2
+       echo "usage: ./run-demos.sh   builds both components and runs their demos" >&2; exit 2 ;;
+    esac
+done
 scripts/setup.sh
 
 build() { # preset targets...

@@ -7,18 +7,35 @@
 # must be that of FILE; with --match a line of it must match REGEX (grep -E).
 set -uo pipefail
 
+usage="usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf"
 want_exit=0 expect= match= limit=120
-while [ $# -gt 1 ]; do
+while [ $# -gt 0 ]; do
     case "$1" in
-    --exit) want_exit=$2; shift 2 ;;
-    --expect) expect=$2; shift 2 ;;
-    --match) match=$2; shift 2 ;;
-    --timeout) limit=$2; shift 2 ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    --exit | --expect | --match | --timeout)
+        [ $# -gt 1 ] || { echo "run.sh: $1 wants a value" >&2; echo "$usage" >&2; exit 2; }
+        case "$1" in
+        --exit) want_exit=$2 ;;
+        --expect) expect=$2 ;;
+        --match) match=$2 ;;
+        --timeout) limit=$2 ;;
+        esac
+        shift 2 ;;
+    --) shift; break ;;
+    -*) echo "run.sh: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
     *) break ;;
     esac
 done
-[ $# -eq 1 ] || { echo "usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 program=$1
+if [ ! -f "$program" ]; then
+    echo "run.sh: no program file '$program' (build it first: cmake --build --preset malta)" >&2
+    exit 2
+fi
+if [ -n "$expect" ] && [ ! -f "$expect" ]; then
+    echo "run.sh: no file '$expect' to compare the console with" >&2
+    exit 2
+fi
 
 transcript=$(mktemp)
 trap 'rm -f "$transcript"' EXIT
@@ -32,10 +49,10 @@ status=${PIPESTATUS[0]}
 
 fail=0
 if [ "$status" -eq 124 ]; then
-    echo "run.sh: $(basename "$program") did not end within ${limit}s"
+    echo "run.sh: $(basename -- "$program") did not end within ${limit}s"
     fail=1
 elif [ "$status" -ne "$want_exit" ]; then
-    echo "run.sh: $(basename "$program") ended with $status, expected $want_exit"
+    echo "run.sh: $(basename -- "$program") ended with $status, expected $want_exit"
     fail=1
 fi
 if [ -n "$expect" ] && ! diff -u "$expect" "$transcript" >"$transcript.diff"; then

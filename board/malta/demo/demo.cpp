@@ -156,7 +156,8 @@ void jump_forward(int32_t seconds) {
 }
 
 // The timeline: a column for each 50 ms of Count since the start, 0 to 3 s, a row
-// per slot.
+// per slot. Its axis is the board's running time: the clock's jump of 2 s moves the
+// time of day that the lines above print, not the columns.
 constexpr uint32_t column_usec = 50000;
 constexpr unsigned columns = 61;
 
@@ -174,7 +175,8 @@ void print_timeline(uint32_t jump_count) {
     for (unsigned i = 0; i < recorded; ++i)
         rows[events[i].slot][column_of(events[i].count)] = 'x';
     rows[nslots][column_of(jump_count)] = '>';
-    printf("\ntimeline, a column every 50 ms of the board's Count, x a notification\n");
+    printf("\ntimeline in the board's running time (its Count since the start, not the time of "
+           "day):\na column every 50 ms, x a notification\n");
     printf("%-16s0 s                 1 s                 2 s                 3 s\n", "");
     for (int slot = 0; slot < nslots; ++slot)
         printf("%-16s%s\n", slot_names[slot], rows[slot]);
