@@ -125,7 +125,7 @@ long long usec_between(Time from, Time to) {
     return (to.sec - from.sec) * 1000000 + (to.usec - from.usec);
 }
 
-TEST_F(TimeService, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
+TEST_F(Clocktick, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
     start();
     CaseMaker maker;
     int failures = 0;
