@@ -12,10 +12,9 @@ struct LongestTickCase {
     uint32 expected_tick;
 };
 
-class StartTickLength : public TimeService,
-                        public ::testing::WithParamInterface<LongestTickCase> {};
+class TickLength : public TimeService, public ::testing::WithParamInterface<LongestTickCase> {};
 
-TEST_P(StartTickLength, IsLargestTableLengthNotAboveBoardsLongest) {
+TEST_P(TickLength, IsLargestTableLengthNotAboveBoardsLongest) {
     fake::board().longest_tick = GetParam().board_longest;
     timeval tv{};
     ASSERT_EQ(target::gettimeofday(&tv, nullptr), 0);
@@ -32,13 +31,13 @@ TEST_P(StartTickLength, IsLargestTableLengthNotAboveBoardsLongest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BoardLongestTicks, StartTickLength,
+    Start, TickLength,
     ::testing::Values(LongestTickCase{4294967295u, 20000000}, LongestTickCase{30000000, 20000000},
                       LongestTickCase{20000000, 20000000}, LongestTickCase{19999999, 10000000},
                       LongestTickCase{1000000, 1000000}, LongestTickCase{999999, 500000},
                       LongestTickCase{2001, 2000}, LongestTickCase{1000, 1000}));
 
-TEST_F(TimeService, StartReadsBoardClockThenRegistersThenProgramsTickAllMasked) {
+TEST_F(Start, StartReadsBoardClockThenRegistersThenProgramsTickAllMasked) {
     fake::board().tod = 1234;
     fake::board().count = 250;
     fake::set_level(fake::level_none);
@@ -55,7 +54,7 @@ TEST_F(TimeService, StartReadsBoardClockThenRegistersThenProgramsTickAllMasked) 
     EXPECT_EQ(fake::level(), fake::level_none);
 }
 
-TEST_F(TimeService, StartHappensOnceAndTakesBoardClockInWholeSeconds) {
+TEST_F(Start, StartHappensOnceAndTakesBoardClockInWholeSeconds) {
     start(1000);
     fake::board().tod = 5000; // no longer asked once the timer runs
     EXPECT_EQ(clock_at_tick(), (timeval{1000, 0}));
@@ -63,19 +62,19 @@ TEST_F(TimeService, StartHappensOnceAndTakesBoardClockInWholeSeconds) {
     EXPECT_TRUE(fake::calls_of(fake::Op::inittimer).empty());
 }
 
-TEST_F(TimeService, NegativeBoardClockStartsAtZero) {
+TEST_F(Start, NegativeBoardClockStartsAtZero) {
     start(-5);
     EXPECT_EQ(clock_at_tick(), (timeval{0, 0}));
 }
 
-TEST_F(TimeService, StartOverwritesAClockSetWhileStopped) {
+TEST_F(Start, StartOverwritesAClockSetWhileStopped) {
     const timeval set{77, 123456};
     ASSERT_EQ(target::settimeofday(&set, nullptr), 0);
     start(1000);
     EXPECT_EQ(clock_at_tick(), (timeval{1000, 0}));
 }
 
-TEST_F(TimeService, BoardWithoutTimerFailsEveryReadingAndRetriesTheStart) {
+TEST_F(Start, BoardWithoutTimerFailsEveryReadingAndRetriesTheStart) {
     fake::board().longest_tick = 0;
     fake::set_level(fake::level_all);
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -101,7 +100,7 @@ TEST_F(TimeService, BoardWithoutTimerFailsEveryReadingAndRetriesTheStart) {
     EXPECT_EQ(fake::calls_of(fake::Op::settimer).back().arg, 1000000);
 }
 
-TEST_F(TimeService, BoardLongestTickBelowOneMillisecondFailsTheStartAssertion) {
+TEST_F(Start, BoardLongestTickBelowOneMillisecondFailsTheStartAssertion) {
     fake::board().longest_tick = 999;
     ASSERT_TRUE(fake::ends_in_assertion([] {
         timeval tv{};
@@ -134,7 +133,7 @@ TEST_P(Reading, AddsBoardCountWithOneCarry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, Reading,
+    Gettimeofday, Reading,
     ::testing::Values(ReadingCase{{100, 999999}, 1, {101, 0}},
                       ReadingCase{{100, 600000}, 2500000, {103, 100000}},
                       ReadingCase{{100, 0}, 0, {100, 0}},
@@ -161,14 +160,14 @@ TEST_P(Setting, TakesBoardCountOffWithOneBorrowAndReadsBack) {
     EXPECT_EQ(tv, GetParam().set);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, Setting,
+INSTANTIATE_TEST_SUITE_P(Settimeofday, Setting,
                          ::testing::Values(SettingCase{{50, 200000}, 700000, {49, 500000}},
                                            SettingCase{{50, 0}, 2300000, {47, 700000}},
                                            SettingCase{{50, 999999}, 0, {50, 999999}},
                                            SettingCase{{-3, 0}, 1, {-4, 999999}},
                                            SettingCase{{0, 0}, 0, {0, 0}}));
 
-TEST_F(TimeService, SettingPassesWholeSecondsToBoardAtCallersLevel) {
+TEST_F(Settimeofday, SettingPassesWholeSecondsToBoardAtCallersLevel) {
     start();
     for (const int level : {fake::level_none, fake::level_all}) {
         fake::clear_calls();
@@ -186,7 +185,7 @@ TEST_F(TimeService, SettingPassesWholeSecondsToBoardAtCallersLevel) {
     }
 }
 
-TEST_F(TimeService, SettingWhileStoppedReadsCountButDoesNotStartTimer) {
+TEST_F(Settimeofday, SettingWhileStoppedReadsCountButDoesNotStartTimer) {
     const timeval set{10, 0};
     ASSERT_EQ(target::settimeofday(&set, nullptr), 0);
     EXPECT_EQ(fake::calls_of(fake::Op::gettimer).size(), 1u);
@@ -194,7 +193,7 @@ TEST_F(TimeService, SettingWhileStoppedReadsCountButDoesNotStartTimer) {
     EXPECT_FALSE(fake::timer_registered());
 }
 
-TEST_F(TimeService, SettingRefusesMicrosecondsOutOfRangeAndChangesNothing) {
+TEST_F(Settimeofday, SettingRefusesMicrosecondsOutOfRangeAndChangesNothing) {
     start();
     const timeval good{500, 250000};
     ASSERT_EQ(target::settimeofday(&good, nullptr), 0);
@@ -212,7 +211,7 @@ TEST_F(TimeService, SettingRefusesMicrosecondsOutOfRangeAndChangesNothing) {
     }
 }
 
-TEST_F(TimeService, TimeZoneIsZeroedByReadingAndIgnoredBySetting) {
+TEST_F(Gettimeofday, TimeZoneIsZeroedByReadingAndIgnoredBySetting) {
     start();
     target::timezone tz{-60, 1};
     timeval tv{};
@@ -223,7 +222,7 @@ TEST_F(TimeService, TimeZoneIsZeroedByReadingAndIgnoredBySetting) {
     ASSERT_EQ(target::settimeofday(&tv, &given), 0);
 }
 
-TEST_F(TimeService, ReadingLeavesEveryInterruptOpenWhateverTheLevelFound) {
+TEST_F(Gettimeofday, ReadingLeavesEveryInterruptOpenWhateverTheLevelFound) {
     start();
     for (const int level : {fake::level_none, fake::level_all}) {
         fake::set_level(level);
@@ -233,7 +232,7 @@ TEST_F(TimeService, ReadingLeavesEveryInterruptOpenWhateverTheLevelFound) {
     }
 }
 
-TEST_F(TimeService, TickAdvancesClockByTicksTimesLengthWithOneCarry) {
+TEST_F(Clocktick, TickAdvancesClockByTicksTimesLengthWithOneCarry) {
     start(5, 200000);
     const timeval set{5, 600000};
     ASSERT_EQ(target::settimeofday(&set, nullptr), 0);
@@ -243,7 +242,7 @@ TEST_F(TimeService, TickAdvancesClockByTicksTimesLengthWithOneCarry) {
     EXPECT_EQ(clock_at_tick(), (timeval{6, 200000}));
 }
 
-TEST_F(TimeService, MaskingHooksCallTheRunTimesLevels) {
+TEST_F(MaskingHooks, CallTheRunTimesLevels) {
     fake::set_level(3);
     EXPECT_EQ(target::intr_disable_all(), 3);
     EXPECT_EQ(fake::level(), fake::level_all);

@@ -69,7 +69,7 @@ TEST_P(Due, SecondsDecideFirstSignedAndEqualIsDue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Expiries, Due,
+    Clocktick, Due,
     ::testing::Values(DueCase{{10, 0}, {10, 0}, true}, DueCase{{10, 0}, {9, 999999}, false},
                       DueCase{{11, 0}, {10, 999999}, false}, DueCase{{10, 500000}, {11, 0}, true},
                       DueCase{{10, 500000}, {10, 500001}, true},
@@ -106,11 +106,11 @@ TEST_P(Reach, LastOneShotFallsBackToMaxtickWithoutProgrammingTheBoard) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneTick, Reach,
+INSTANTIATE_TEST_SUITE_P(Clocktick, Reach,
                          ::testing::Values(ReachCase{{9, 999000}, true},
                                            ReachCase{{9, 998999}, false}));
 
-TEST_F(TimeService, OneShotExpiryKeepsTickWhileAnotherTimerStaysArmed) {
+TEST_F(Clocktick, OneShotExpiryKeepsTickWhileAnotherTimerStaysArmed) {
     start();
     set_clock({1000, 250000});
     ASSERT_EQ(arm(0, {1, 0}), 0);         // one-shot at {1001, 250000}: period 250000
@@ -129,7 +129,7 @@ TEST_F(TimeService, OneShotExpiryKeepsTickWhileAnotherTimerStaysArmed) {
     EXPECT_EQ(fake::running_tick(), 200000u);
 }
 
-TEST_F(TimeService, DisarmedSlotIsNeverNotifiedWhateverItHolds) {
+TEST_F(Clocktick, DisarmedSlotIsNeverNotifiedWhateverItHolds) {
     start();
     // A disarm request leaves the interval and handler in the slot.
     ASSERT_EQ(arm(2, {0, 0}, {0, 10000}, recording_handler<2>), 0);
@@ -175,13 +175,13 @@ TEST_P(Handler, GetsLatenessAndCtxInPlaceOfTheSignalBeforeReloadOrDisarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lateness, Handler,
+    Clocktick, Handler,
     ::testing::Values(HandlerCase{{0, 0}, {10, 0}, {10, 0}, {0, 0}, {0, 0}},
                       HandlerCase{{0, 0}, {10, 900000}, {12, 100000}, {1, 200000}, {0, 0}},
                       HandlerCase{{0, 10000}, {10, 0}, {10, 35000}, {0, 35000}, {10, 40000}},
                       HandlerCase{{1, 0}, {10, 0}, {12, 0}, {2, 0}, {13, 0}}));
 
-TEST_F(TimeService, PeriodicHandlerOverSeveralTicksIsCalledOnce) {
+TEST_F(Clocktick, PeriodicHandlerOverSeveralTicksIsCalledOnce) {
     start();
     arm_at(2, {10, 0}, {0, 10000}, recording_handler<2>);
     ASSERT_EQ(fake::running_tick(), 10000u);
@@ -196,7 +196,7 @@ TEST_F(TimeService, PeriodicHandlerOverSeveralTicksIsCalledOnce) {
     EXPECT_EQ(handler_calls.size(), 2u);
 }
 
-TEST_F(TimeService, DueSlotsAreNotifiedInSlotOrder) {
+TEST_F(Clocktick, DueSlotsAreNotifiedInSlotOrder) {
     start();
     set_clock({100, 0});
     for (int which = 0; which < 4; ++which)
@@ -215,7 +215,7 @@ TEST_F(TimeService, DueSlotsAreNotifiedInSlotOrder) {
     }
 }
 
-TEST_F(TimeService, HandlersAndSignalsShareTheSlotOrder) {
+TEST_F(Clocktick, HandlersAndSignalsShareTheSlotOrder) {
     start();
     set_clock({100, 0});
     ASSERT_EQ(arm(3, {0, 500000}, {0, 500000}, recording_handler<3>), 0);
@@ -261,7 +261,7 @@ TEST_P(Reload, MovesPastTheClockByWholeIntervalsWithOneNotification) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Expiries, Reload,
+    Clocktick, Reload,
     ::testing::Values(ReloadCase{{1, 0}, {10, 0}, {10, 0}, {11, 0}},
                       ReloadCase{{1, 0}, {10, 0}, {10, 999999}, {11, 0}},
                       ReloadCase{
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An expiry of 0 s 0 us (the clock set below zero) is one like any other: the tick
 // that reaches it notifies it, the slot stays armed and counted until then, and its
 // remaining time is exact.
-TEST_F(TimeService, OneShotExpiryOnTheZeroInstantIsReachedByItsTick) {
+TEST_F(Clocktick, OneShotExpiryOnTheZeroInstantIsReachedByItsTick) {
     start();
     set_clock({-2, 0});
     ASSERT_EQ(arm(0, {2, 0}), 0);
@@ -292,7 +292,7 @@ TEST_F(TimeService, OneShotExpiryOnTheZeroInstantIsReachedByItsTick) {
     EXPECT_EQ(report(0).it_value, (timeval{0, 0}));
 }
 
-TEST_F(TimeService, DisarmingAnExpiryOnTheZeroInstantUncountsIt) {
+TEST_F(Clocktick, DisarmingAnExpiryOnTheZeroInstantUncountsIt) {
     start();
     set_clock({-1, 0});
     ASSERT_EQ(arm(2, {1, 0}, {0, 500000}), 0); // expiry {0, 0}
@@ -332,7 +332,7 @@ TEST_P(ZeroGrid, RepeatedAdditionCarriesThroughZero) {
     EXPECT_EQ(fake::running_tick(), length);
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, ZeroGrid,
+INSTANTIATE_TEST_SUITE_P(Clocktick, ZeroGrid,
                          ::testing::Values(ZeroGridCase{{0, 500000}, {-2, 0}, 8},
                                            ZeroGridCase{{1, 0}, {-3, 0}, 5},
                                            ZeroGridCase{{0, 1000}, {-1, 996000}, 6},

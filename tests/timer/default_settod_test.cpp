@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST_F(TimeService, DefaultBoardClockKeepsNothingOfASetting) {
+TEST_F(Settimeofday, DefaultBoardClockKeepsNothingOfASetting) {
     start(1000);
     const target::timeval set{5000, 250000};
     ASSERT_EQ(target::settimeofday(&set, nullptr), 0);

@@ -31,7 +31,7 @@ TEST_P(Left, CountsFromTheLastTickAndIsZeroOnceDue) {
     EXPECT_EQ(report(3), (itimerval{{0, 250000}, GetParam().left, some_handler}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Expiries, Left,
+INSTANTIATE_TEST_SUITE_P(Getitimer, Left,
                          ::testing::Values(LeftCase{{10, 500000}, {9, 700000}, {0, 800000}},
                                            LeftCase{{10, 500000}, {10, 499999}, {0, 1}},
                                            LeftCase{{10, 0}, {-5, 500000}, {14, 500000}},
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Expiries, Left,
                                            LeftCase{{10, 500000}, {11, 0}, {0, 0}},
                                            LeftCase{{10, 500000}, {5000, 0}, {0, 0}}));
 
-TEST_F(TimeService, ReportRightAfterArmingIsTheAcceptedValue) {
+TEST_F(Getitimer, ReportRightAfterArmingIsTheAcceptedValue) {
     start();
     set_clock({1000, 999999});
     const itimerval request{{2, 5}, {3, 600000}, some_handler};
@@ -48,7 +48,7 @@ TEST_F(TimeService, ReportRightAfterArmingIsTheAcceptedValue) {
     EXPECT_EQ(report(2), request);
 }
 
-TEST_F(TimeService, DisarmedSlotReportsZeroTimeWithWhatItStillHolds) {
+TEST_F(Getitimer, DisarmedSlotReportsZeroTimeWithWhatItStillHolds) {
     start();
     set_clock({10, 0});
     ASSERT_EQ(arm(3, {1, 0}, {0, 0}, some_handler), 0);
@@ -60,7 +60,7 @@ TEST_F(TimeService, DisarmedSlotReportsZeroTimeWithWhatItStillHolds) {
     EXPECT_EQ(report(2), (itimerval{{4, 4}, {0, 0}, some_handler}));
 }
 
-TEST_F(TimeService, BeforeTheFirstStartReportsZeroAndStartsNothing) {
+TEST_F(Getitimer, BeforeTheFirstStartReportsZeroAndStartsNothing) {
     for (int which = 0; which < 4; ++which) {
         itimerval out = sentinel;
         EXPECT_EQ(target::getitimer(which, &out), 0);
@@ -86,9 +86,9 @@ TEST_P(BadSlot, IsRefusedWithoutWritingOrMasking) {
     EXPECT_EQ(fake::level(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, BadSlot, ::testing::Values(4, 5, -1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Getitimer, BadSlot, ::testing::Values(4, 5, -1, INT_MIN, INT_MAX));
 
-TEST_F(TimeService, NullRecordIsRefusedWithFaultAndChangesNothing) {
+TEST_F(Getitimer, NullRecordIsRefusedWithFaultAndChangesNothing) {
     start();
     for (int which = 0; which < 4; ++which) {
         fake::set_level(3);
@@ -106,7 +106,7 @@ TEST_F(TimeService, NullRecordIsRefusedWithFaultAndChangesNothing) {
     EXPECT_EQ(fake::errno_value(), target::err::inval);
 }
 
-TEST_F(TimeService, MasksOnceAndRestoresTheLevelItFound) {
+TEST_F(Getitimer, MasksOnceAndRestoresTheLevelItFound) {
     start();
     ASSERT_EQ(arm(1, {1, 0}, {1, 0}), 0);
     for (const int level : {fake::level_none, 3, fake::level_all}) {

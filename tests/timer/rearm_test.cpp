@@ -161,7 +161,7 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<Via, Case>> &inf
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FromTheNotification, Rearm,
+    Clocktick, Rearm,
     ::testing::Combine(
         ::testing::Values(Via{2, true, 3, "Handler2"}, Via{3, true, 1, "Handler3"},
                           Via{0, false, 1, "Signal0"}, Via{3, false, 2, "Signal3"}),

@@ -1,8 +1,10 @@
 // The reload of a periodic timer, compared on generated cases with its definition:
 // add the interval to the expiry again and again and stop at the first sum later
-// than the clock. The definition runs in wide integers; the service in 32-bit seconds
-// that wrap, which give the same times for a clock less than 2^31 s past the expiry,
-// across the wrap too.
+// than the clock. The definition is the model's (tests/timer/model), in the target's
+// 32-bit seconds that wrap, as the service's; the cases are made in wide integers
+// that cannot wrap, and kept to clocks whose reload lands less than 2^31 s past the
+// expiry, where wrapped seconds give the same times as wide ones, across the wrap too.
+#include "reference_model.h"
 #include "timer_fixture.h"
 
 #include <cstdint>
@@ -12,31 +14,11 @@ namespace {
 
 using target::timeval;
 
-// The definition, step by step, in wide integers that cannot wrap.
+// A time in wide integers that cannot wrap.
 struct Time {
     int64_t sec;
     int64_t usec;
 };
-
-bool later(Time a, Time b) {
-    return a.sec > b.sec || (a.sec == b.sec && a.usec > b.usec);
-}
-
-Time added(Time a, Time b) {
-    Time sum{a.sec + b.sec, a.usec + b.usec};
-    if (sum.usec >= 1000000) {
-        sum.usec -= 1000000;
-        sum.sec += 1;
-    }
-    return sum;
-}
-
-Time reference_reload(Time expiry, Time interval, Time clock) {
-    do
-        expiry = added(expiry, interval);
-    while (!later(expiry, clock));
-    return expiry;
-}
 
 struct Case {
     Time expiry, interval, clock;
@@ -51,17 +33,18 @@ class CaseMaker {
     Case next() {
         for (;;) {
             Case c{{first_second(), pick(0, 999999)}, interval(), {}};
+            const int64_t expiry_usec = c.expiry.sec * 1000000 + c.expiry.usec;
             const int64_t interval_usec = c.interval.sec * 1000000 + c.interval.usec;
             const int64_t passed = intervals_passed();
             const int64_t within = pick(0, 3) == 0 ? 0 : pick(0, interval_usec - 1);
-            const int64_t clock_usec =
-                c.expiry.sec * 1000000 + c.expiry.usec + passed * interval_usec + within;
+            const int64_t clock_usec = expiry_usec + passed * interval_usec + within;
             c.clock = {floor_div(clock_usec, 1000000),
                        clock_usec - floor_div(clock_usec, 1000000) * 1000000};
             // Within the reach of the wrapped comparison: every sum the definition forms
-            // less than 2^31 s after the expiry.
-            const Time last = reference_reload(c.expiry, c.interval, c.clock);
-            if (last.sec - c.expiry.sec < (int64_t{1} << 31) - 1)
+            // less than 2^31 s after the expiry. The last is the expiry plus one interval
+            // more than have passed by the clock.
+            const int64_t last_usec = expiry_usec + (passed + 1) * interval_usec;
+            if (floor_div(last_usec, 1000000) - c.expiry.sec < (int64_t{1} << 31) - 1)
                 return c;
         }
     }
@@ -121,29 +104,40 @@ timeval narrow(Time t) {
             static_cast<target::int32>(t.usec)};
 }
 
-long long usec_between(Time from, Time to) {
-    return (to.sec - from.sec) * 1000000 + (to.usec - from.usec);
+timer_check::Time in_model(timeval t) {
+    return {t.tv_sec, t.tv_usec};
 }
 
-TEST_F(TimeService, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
+// The time from `from` to `to`, seconds by their wrapped difference.
+long long usec_between(timer_check::Time from, timer_check::Time to) {
+    const auto seconds =
+        static_cast<target::int32>(static_cast<uint32_t>(to.sec) - static_cast<uint32_t>(from.sec));
+    return seconds * 1000000ll + (to.usec - from.usec);
+}
+
+TEST_F(Clocktick, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
     start();
     CaseMaker maker;
     int failures = 0;
     for (int i = 0; i < 4000 && failures < 10; ++i) {
         const Case c = maker.next();
-        const Time expected = reference_reload(c.expiry, c.interval, c.clock);
+        timer_check::Time expected = in_model(narrow(c.expiry));
+        std::uint64_t additions = 0; // no budget: a case takes at most 20001
+        timer_check::reload_by_repeated_addition(expected, in_model(narrow(c.interval)),
+                                                 in_model(narrow(c.clock)), UINT64_MAX, additions);
         arm_at(1, narrow(c.expiry), narrow(c.interval));
         set_clock(narrow(c.clock));
         fake::clear_calls();
         fake::tick(0);
         const timeval left = report(1).it_value;
-        const timeval want = from_usec(usec_between(c.clock, expected));
+        const timeval want = from_usec(usec_between(in_model(narrow(c.clock)), expected));
         if (fake::raises().size() != 1 || !(left == want)) {
             ++failures;
             ADD_FAILURE() << "case " << i << ": expiry " << narrow(c.expiry) << " interval "
                           << narrow(c.interval) << " clock " << narrow(c.clock) << ": "
                           << fake::raises().size() << " notifications,"
-                          << " left " << left << ", expected " << narrow(expected);
+                          << " left " << left << ", expected expiry {" << expected.sec << ", "
+                          << expected.usec << '}';
         }
         ASSERT_EQ(arm(1, {0, 0}), 0);
     }

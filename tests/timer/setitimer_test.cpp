@@ -41,7 +41,7 @@ TEST_P(BadSlot, IsRefusedBeforeAnythingIsReadOrWritten) {
         EXPECT_EQ(report(which), zero);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, BadSlot, ::testing::Values(4, 5, -1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Setitimer, BadSlot, ::testing::Values(4, 5, -1, INT_MIN, INT_MAX));
 
 struct RangeCase {
     itimerval request; // for slot 2, whose handler is kept
@@ -83,7 +83,7 @@ TEST_P(Range, RefusalReportsOldSettingAndLeavesEverythingElseAlone) {
 constexpr int int_min = INT_MIN;
 
 INSTANTIATE_TEST_SUITE_P(
-    Members, Range,
+    Setitimer, Range,
     ::testing::Values(RangeCase{{{0, 0}, {100000000, 0}, handler<2>}, true},
                       RangeCase{{{0, 0}, {100000001, 0}, handler<2>}, false},
                       RangeCase{{{0, 0}, {0, 999999}, handler<2>}, true},
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // a disarm request is checked too
                       RangeCase{{{0, 1000000}, {0, 0}, nullptr}, false}));
 
-TEST_F(TimeService, NullRequestOnlyReports) {
+TEST_F(Setitimer, NullRequestOnlyReports) {
     start();
     ASSERT_EQ(arm(1, {5, 0}, {1, 0}), 0);
     fake::clear_calls();
@@ -122,7 +122,7 @@ TEST_F(TimeService, NullRequestOnlyReports) {
     EXPECT_EQ(report(1), (itimerval{{1, 0}, {5, 0}, nullptr}));
 }
 
-TEST_F(TimeService, NullRequestLeavesAStoppedTimerStopped) {
+TEST_F(Setitimer, NullRequestLeavesAStoppedTimerStopped) {
     itimerval old = sentinel;
     EXPECT_EQ(target::setitimer(0, nullptr, &old), 0);
     EXPECT_EQ(old, zero);
@@ -144,7 +144,7 @@ TEST_P(RaiseToShortest, BelowOneMillisecondBecomesOneEachIndependently) {
     EXPECT_EQ(report(3), (itimerval{c.stored_interval, c.stored_value, nullptr}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, RaiseToShortest,
+INSTANTIATE_TEST_SUITE_P(Setitimer, RaiseToShortest,
                          ::testing::Values(RaiseCase{{0, 1}, {0, 999}, {0, 1000}, {0, 1000}},
                                            RaiseCase{{0, 999}, {0, 1}, {0, 1000}, {0, 1000}},
                                            RaiseCase{{0, 1000}, {0, 1001}, {0, 1000}, {0, 1001}},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, RaiseToShortest,
                                            RaiseCase{{0, 0}, {0, 5}, {0, 0}, {0, 1000}},
                                            RaiseCase{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));
 
-TEST_F(TimeService, RaisedExpiryIsOneMillisecondAfterTheClock) {
+TEST_F(Setitimer, RaisedExpiryIsOneMillisecondAfterTheClock) {
     start(1000);
     ASSERT_EQ(arm(3, {0, 1}, {0, 999}), 0);
     EXPECT_EQ(fake::running_tick(), 1000u);
@@ -190,7 +190,7 @@ TEST_P(HandlerRule, OnlySlotsTwoAndThreeKeepAHandler) {
     EXPECT_EQ(report(c.slot).it_handler, c.stored) << "kept after the one-shot disarm";
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, HandlerRule,
+INSTANTIATE_TEST_SUITE_P(Setitimer, HandlerRule,
                          ::testing::Values(HandlerCase{0, handler<0>, nullptr, 14},
                                            HandlerCase{1, handler<1>, nullptr, 26},
                                            HandlerCase{2, handler<2>, handler<2>, 27},
@@ -207,7 +207,7 @@ struct Step {
     itimerval stored; // as reported right after, at {1000, 0}
 };
 
-TEST_F(TimeService, ArmRearmAndDisarmKeepTheCountInStep) {
+TEST_F(Setitimer, ArmRearmAndDisarmKeepTheCountInStep) {
     start(1000);
     const Step steps[] = {
         // disarmed -> armed
@@ -236,7 +236,7 @@ TEST_F(TimeService, ArmRearmAndDisarmKeepTheCountInStep) {
     EXPECT_TRUE(fake::raises().empty());
 }
 
-TEST_F(TimeService, ArmedExpiryIsCountedFromTheLastTick) {
+TEST_F(Setitimer, ArmedExpiryIsCountedFromTheLastTick) {
     start(1000);
     set_clock({1000, 700000});
     fake::board().count = 900000; // time since the tick plays no part
@@ -250,7 +250,7 @@ TEST_F(TimeService, ArmedExpiryIsCountedFromTheLastTick) {
     EXPECT_EQ(fake::raises().size(), 1u);
 }
 
-TEST_F(TimeService, ReturnsWithEveryInterruptOpenMaskingOnce) {
+TEST_F(Setitimer, ReturnsWithEveryInterruptOpenMaskingOnce) {
     start();
     for (const int level : {fake::level_none, 3, fake::level_all}) {
         fake::set_level(level);
@@ -261,7 +261,7 @@ TEST_F(TimeService, ReturnsWithEveryInterruptOpenMaskingOnce) {
     }
 }
 
-TEST_F(TimeService, FirstRequestStartsTheBoardTimer) {
+TEST_F(Setitimer, FirstRequestStartsTheBoardTimer) {
     fake::board().tod = 1000;
     fake::board().longest_tick = 5000000;
     ASSERT_EQ(arm(0, {2, 0}, {1, 0}), 0);
@@ -279,7 +279,7 @@ TEST_F(TimeService, FirstRequestStartsTheBoardTimer) {
     EXPECT_EQ(fake::raises().size(), 1u);
 }
 
-TEST_F(TimeService, DisarmRequestStartsAStoppedTimerAtMaxtick) {
+TEST_F(Setitimer, DisarmRequestStartsAStoppedTimerAtMaxtick) {
     fake::board().longest_tick = 5000000;
     ASSERT_EQ(arm(2, {0, 0}, {0, 1500}, handler<2>), 0);
     const auto set = fake::calls_of(fake::Op::settimer);
@@ -291,7 +291,7 @@ TEST_F(TimeService, DisarmRequestStartsAStoppedTimerAtMaxtick) {
     EXPECT_EQ(tick(1), 5000000u);
 }
 
-TEST_F(TimeService, StartFailureRefusesUnmasksAndIsRetriedByTheNextRequest) {
+TEST_F(Setitimer, StartFailureRefusesUnmasksAndIsRetriedByTheNextRequest) {
     fake::board().longest_tick = 0;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         fake::set_level(fake::level_all);

@@ -24,9 +24,9 @@ struct SelectionCase {
     uint32 expected;
 };
 
-class TickSelection : public TimeService, public ::testing::WithParamInterface<SelectionCase> {};
+class Periods : public TimeService, public ::testing::WithParamInterface<SelectionCase> {};
 
-TEST_P(TickSelection, IsLongestFittingLengthNotAboveMaxtick) {
+TEST_P(Periods, IsLongestFittingLengthNotAboveMaxtick) {
     const SelectionCase &c = GetParam();
     start(1000, c.board_longest);
     set_clock(c.clock);
@@ -42,7 +42,7 @@ constexpr timeval soon{1, 0};
 constexpr timeval none{0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
-    Periods, TickSelection,
+    TickSelection, Periods,
     ::testing::Values(
         SelectionCase{"P300000And500000",
                       20000000,

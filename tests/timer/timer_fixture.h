@@ -109,4 +109,17 @@ class TimeService : public ::testing::Test {
     }
 };
 
+// Each suite is named after the call it tests (parameterised suites carry the call as
+// their instantiation's name: Setitimer/BadSlot), so that a run of one call's tests is
+// a filter away: --gtest_filter='Setitimer*' or ctest -R '^timer\.Setitimer[./]'.
+// Start is the board timer's start, which the first request makes; Clocktick the
+// board's tick callback; MaskingHooks the interrupt-masking hooks.
+using Start = TimeService;
+using Gettimeofday = TimeService;
+using Settimeofday = TimeService;
+using Getitimer = TimeService;
+using Setitimer = TimeService;
+using Clocktick = TimeService;
+using MaskingHooks = TimeService;
+
 #endif

@@ -57,7 +57,7 @@ void recording_handler(const timeval *lateness, void *) {
 class Wrap : public TimeService {};
 
 // The clock runs over the wrap with a reading between ticks and after each.
-TEST_F(Wrap, ClockReadsOnAcrossTheWrap) {
+TEST_F(Gettimeofday, ClockReadsOnAcrossTheWrap) {
     start();
     set_clock(at(-1 * sec));
     EXPECT_EQ(clock_at_tick(), (timeval{2147483647, 0}));
@@ -104,7 +104,7 @@ TEST_P(WrapSetting, WholeSecondIsStoredAsItselfAndReachesAnExpiryThere) {
     EXPECT_EQ(handler_calls.size(), c.count == 0 ? 1u : 0u) << "expiry reached at the tick";
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, WrapSetting,
+INSTANTIATE_TEST_SUITE_P(Settimeofday, WrapSetting,
                          ::testing::Values(SettingCase{0, 0}, SettingCase{1 * sec, 0},
                                            SettingCase{0, 3000000}, SettingCase{0, 2000000},
                                            SettingCase{2 * sec, 1000000}));
@@ -135,7 +135,7 @@ TEST_P(WrapSettingInTick, ReachesALaterSlotOnThatSecondInTheSameTick) {
     EXPECT_EQ(clock_at_tick(), at(c.set - c.count));
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, WrapSettingInTick,
+INSTANTIATE_TEST_SUITE_P(Settimeofday, WrapSettingInTick,
                          ::testing::Values(SettingCase{0, 0}, SettingCase{1 * sec, 0},
                                            SettingCase{0, 2000000},
                                            SettingCase{-5 * sec, 1000000}));
@@ -168,7 +168,7 @@ TEST_P(WrapDue, ComparesByTheWrappedDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Expiries, WrapDue,
+    Clocktick, WrapDue,
     ::testing::Values(
         DueCase{0, -1 * usec, false, {0, 1}}, DueCase{0, 0, true, {0, 0}},
         DueCase{0, 1 * usec, true, {0, 1}},
@@ -217,7 +217,7 @@ TEST_P(WrapRun, NotifiesOnTimeAcrossTheWrap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Timers, WrapRun,
+    Clocktick, WrapRun,
     ::testing::Values(
         RunCase{
             {1, 0}, {1, 0}, -3 * sec, 3 * sec, {-2 * sec, -1 * sec, 0, 1 * sec, 2 * sec, 3 * sec}},
@@ -251,7 +251,7 @@ TEST_P(WrapCatchUp, EqualsRepeatedAdditionInWrappedSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Intervals, WrapCatchUp,
+    Clocktick, WrapCatchUp,
     ::testing::Values(CatchUpCase{{1, 0}, -1 * sec, 0, 1 * sec},
                       CatchUpCase{{1, 0}, -1 * sec, -1, 0},
                       CatchUpCase{{0, 1000}, -10 * sec, 12345 * sec + 678901, 12345 * sec + 679000},

@@ -24,7 +24,7 @@ Step install(int failing_position = 0, int failing_result = 0) {
     return step;
 }
 
-TEST(Model, EndListsRunInOrderOfAddingFrontListsReversed) {
+TEST(RegistryModel, EndListsRunInOrderOfAddingFrontListsReversed) {
     ReferenceModel model(Pool{});
     model.apply(install());
     for (int id : {0, 1, 0}) {
@@ -43,7 +43,7 @@ TEST(Model, EndListsRunInOrderOfAddingFrontListsReversed) {
     EXPECT_EQ(suspend_list[2].block, 2);
 }
 
-TEST(Model, RunStopsAtFirstResultOtherThanOneAndStartsFromHeadAgain) {
+TEST(RegistryModel, RunStopsAtFirstResultOtherThanOneAndStartsFromHeadAgain) {
     Pool pool;
     pool.at({List::init, 1}).result = 257;
     ReferenceModel model(pool);
@@ -59,7 +59,7 @@ TEST(Model, RunStopsAtFirstResultOtherThanOneAndStartsFromHeadAgain) {
     }
 }
 
-TEST(Model, RunReachesHooksAddedBehindButNotThoseAddedInFront) {
+TEST(RegistryModel, RunReachesHooksAddedBehindButNotThoseAddedInFront) {
     Pool pool;
     pool.at({List::info, 4}).adds = HookRef{List::info, 0};
     pool.at({List::suspend, 4}).adds = HookRef{List::suspend, 0};
@@ -80,7 +80,7 @@ TEST(Model, RunReachesHooksAddedBehindButNotThoseAddedInFront) {
                    "suspend#4 sd0 sees lists 0/0/2/2/0, cpu null 0"}));
 }
 
-TEST(Model, FailedInstallUndoesInReverseThenFreesListByListThenTheLists) {
+TEST(RegistryModel, FailedInstallUndoesInReverseThenFreesListByListThenTheLists) {
     ReferenceModel model(Pool{});
     Step step = install(3, 2);
     step.plan.adds[0] = {{List::uninstall, 0}, {List::init, 1}};
@@ -99,7 +99,7 @@ TEST(Model, FailedInstallUndoesInReverseThenFreesListByListThenTheLists) {
     EXPECT_EQ(o.descriptors[0].module_list, -1);
 }
 
-TEST(Model, BrokenMagicIsReportedBeforeTheRegistryStateAndAddLosesItsNode) {
+TEST(RegistryModel, BrokenMagicIsReportedBeforeTheRegistryStateAndAddLosesItsNode) {
     ReferenceModel model(Pool{});
     Step broken = op(Kind::break_magic);
     broken.value = 0x14242;
@@ -119,9 +119,9 @@ struct NameCase {
     const char *my_name;
 };
 
-class ModelProgramName : public ::testing::TestWithParam<NameCase> {};
+class ProgramName : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(ModelProgramName, PointsAfterLastSlash) {
+TEST_P(ProgramName, PointsAfterLastSlash) {
     ReferenceModel model(Pool{});
     Step step = op(Kind::pre_argv);
     step.myname = GetParam().myname;
@@ -131,14 +131,14 @@ TEST_P(ModelProgramName, PointsAfterLastSlash) {
     EXPECT_EQ(o.descriptors[0].cpu_name, "cpu0 #1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ModelProgramName,
+INSTANTIATE_TEST_SUITE_P(RegistryModel, ProgramName,
                          ::testing::Values(NameCase{"/usr/bin/prog", "name 0 + 9"},
                                            NameCase{"prog", "name 0 + 0"},
                                            NameCase{"run/", "name 0 + 4"},
                                            NameCase{"", "name 0 + 0"},
                                            NameCase{"d:/w/unit", "name 0 + 5"}));
 
-TEST(Model, FailedAsprintfKeepsNameSetAndInstallsNothing) {
+TEST(RegistryModel, FailedAsprintfKeepsNameSetAndInstallsNothing) {
     ReferenceModel model(Pool{});
     Step step = op(Kind::pre_argv);
     step.myname = "/bin/sim";
@@ -151,7 +151,7 @@ TEST(Model, FailedAsprintfKeepsNameSetAndInstallsNothing) {
     EXPECT_EQ(o.blocks, "");
 }
 
-TEST(Model, PostArgvBindsProcessorThenRunsInitHooks) {
+TEST(RegistryModel, PostArgvBindsProcessorThenRunsInitHooks) {
     ReferenceModel model(Pool{});
     model.apply(install());
     Step scribble = op(Kind::set_cpu);

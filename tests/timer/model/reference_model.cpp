@@ -12,6 +12,10 @@ constexpr long long usec_per_sec = 1000000;
 constexpr uint32 resolutions[] = {20000000, 10000000, 5000000, 2000000, 1000000,
                                   500000,   200000,   100000,  50000,   20000,
                                   10000,    5000,     2000,    1000,    0};
+// Slot i raises itimersig[i]: SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1. Written out here
+// rather than taken from the target's headers, so that the model shares nothing with
+// the service; its twins are the service's table (arch/mips/hal/timer.cpp) and the
+// benchmark's reference tick (bench/reference_tick.cpp), which must build bare metal.
 constexpr int itimersig[nslots] = {14, 26, 27, 30};
 constexpr int efault = 14, enodev = 19, einval = 22;
 constexpr int all_masked = 8, none_masked = 0;
@@ -114,6 +118,16 @@ void write(long long *words, Time t) {
 }
 
 } // namespace
+
+bool reload_by_repeated_addition(Time &expiry, Time interval, Time clock, std::uint64_t budget,
+                                 std::uint64_t &additions) {
+    do {
+        if (++additions > budget)
+            return false;
+        timevaladd(expiry, interval);
+    } while (!earlier(clock, expiry));
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // The platform
@@ -290,13 +304,11 @@ int ReferenceModel::getitimer(int which, long long *value) {
 // The first expiry + k * interval, k = 1, 2, 3 ..., that is later than curtime.
 void ReferenceModel::move_past_curtime(Slot &slot) {
     Time expiry = slot.value;
-    do {
-        if (++reload_additions > reload_budget) {
-            reload_too_long = true;
-            return;
-        }
-        timevaladd(expiry, slot.interval);
-    } while (!earlier(service.curtime, expiry));
+    if (!reload_by_repeated_addition(expiry, slot.interval, service.curtime, reload_budget,
+                                     reload_additions)) {
+        reload_too_long = true;
+        return;
+    }
     zero_expiry_on_reload |= is_zero(expiry);
     slot.value = expiry;
 }

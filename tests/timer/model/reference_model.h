@@ -123,6 +123,16 @@ struct ReferenceModel {
     uint32 period(const Slot &slot) const;
 };
 
+// A periodic slot's reload as the rules state it: the expiry plus the interval, again
+// and again, until the sum is later than the clock, times compared by the wrapped
+// difference of their seconds. Counts each addition in `additions` and gives up,
+// returning false with `expiry` partly moved, once that count would pass `budget`.
+// The model's ticks reload so; tests/timer/reload_reference_test.cpp checks the
+// service's reload against it. bench/reference_tick.cpp has a copy of its own, for
+// the bare board, where this file's C++ library does not exist.
+bool reload_by_repeated_addition(Time &expiry, Time interval, Time clock, std::uint64_t budget,
+                                 std::uint64_t &additions);
+
 // Whether a step keeps to the board's contract and to the limits of this harness in
 // the model's present state: no tick before the timer runs, ticks x tick below 2^32,
 // no reload that would need more than reload_budget additions, nothing after a

@@ -81,9 +81,9 @@ struct StartCase {
     uint32 tick;
 };
 
-class ModelStart : public ::testing::TestWithParam<StartCase> {};
+class Start : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(ModelStart, TakesLargestTableLengthNotAboveBoardsLongest) {
+TEST_P(Start, TakesLargestTableLengthNotAboveBoardsLongest) {
     ReferenceModel m;
     m.apply(board_longest(GetParam().board_longest), 0);
     const Observation obs = m.apply(reading(), 0);
@@ -96,7 +96,7 @@ TEST_P(ModelStart, TakesLargestTableLengthNotAboveBoardsLongest) {
     EXPECT_EQ(settimer[0].level, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardLongestTicks, ModelStart,
+INSTANTIATE_TEST_SUITE_P(ServiceModel, Start,
                          ::testing::Values(StartCase{30000000, 20000000},
                                            StartCase{20000000, 20000000},
                                            StartCase{19999999, 10000000},
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(BoardLongestTicks, ModelStart,
                                            StartCase{1000, 1000},
                                            StartCase{4294967295u, 20000000}));
 
-TEST(Model, BoardWithoutTimerFailsReadingWithEnodevAndStaysStopped) {
+TEST(ServiceModel, BoardWithoutTimerFailsReadingWithEnodevAndStaysStopped) {
     ReferenceModel m;
     m.apply(board_longest(0), 0);
     const Observation obs = m.apply(reading(), 0);
@@ -116,7 +116,7 @@ TEST(Model, BoardWithoutTimerFailsReadingWithEnodevAndStaysStopped) {
     EXPECT_FALSE(m.running());
 }
 
-TEST(Model, BoardLongestTickBelowOneMillisecondEndsInAssertion) {
+TEST(ServiceModel, BoardLongestTickBelowOneMillisecondEndsInAssertion) {
     ReferenceModel m;
     m.apply(board_longest(999), 0);
     const Observation obs = m.apply(reading(), 0);
@@ -125,7 +125,7 @@ TEST(Model, BoardLongestTickBelowOneMillisecondEndsInAssertion) {
     EXPECT_TRUE(m.ended);
 }
 
-TEST(Model, ReadingAddsBoardCountWithOneCarry) {
+TEST(ServiceModel, ReadingAddsBoardCountWithOneCarry) {
     ReferenceModel m = started_at({100, 600000});
     m.apply(board_count(2500000), 0);
     EXPECT_EQ(m.time_of_day(), (Time{103, 100000}));
@@ -135,7 +135,7 @@ TEST(Model, ReadingAddsBoardCountWithOneCarry) {
     EXPECT_EQ(m.time_of_day(), (Time{101, 0}));
 }
 
-TEST(Model, SettingTakesBoardCountOffWithOneBorrowAtCallersLevel) {
+TEST(ServiceModel, SettingTakesBoardCountOffWithOneBorrowAtCallersLevel) {
     ReferenceModel m = started();
     m.apply(board_count(700000), 0);
     const Observation obs = m.apply(setting({50, 200000}, 8), 0);
@@ -156,9 +156,9 @@ struct TickChoiceCase {
     uint32 tick;
 };
 
-class ModelTickChoice : public ::testing::TestWithParam<TickChoiceCase> {};
+class TickChoice : public ::testing::TestWithParam<TickChoiceCase> {};
 
-TEST_P(ModelTickChoice, IsLongestTableLengthFittingEveryPeriod) {
+TEST_P(TickChoice, IsLongestTableLengthFittingEveryPeriod) {
     ReferenceModel m = started_at(GetParam().curtime, GetParam().board_longest);
     Observation last;
     for (const Step &arm : GetParam().arms)
@@ -169,7 +169,7 @@ TEST_P(ModelTickChoice, IsLongestTableLengthFittingEveryPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Periods, ModelTickChoice,
+    ServiceModel, TickChoice,
     ::testing::Values(
         TickChoiceCase{20000000, {1000, 0}, {arming(0, {1, 0}, {2, 0})}, 1000000},
         TickChoiceCase{20000000,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickChoiceCase{
             20000000, {1000, 0}, {arming(0, {0, 1500}, {1, 0}), arming(0, {}, {})}, 20000000}));
 
-TEST(Model, ArmingRaisesShortRequestsToOneMillisecondAndDropsHandlerOfSlotZero) {
+TEST(ServiceModel, ArmingRaisesShortRequestsToOneMillisecondAndDropsHandlerOfSlotZero) {
     ReferenceModel m = started();
     m.apply(arming(3, {0, 999}, {0, 1}, plain_handler), 0);
     EXPECT_EQ(m.service.slots[3].interval, (Time{0, 1000}));
@@ -203,7 +203,7 @@ TEST(Model, ArmingRaisesShortRequestsToOneMillisecondAndDropsHandlerOfSlotZero) 
     EXPECT_EQ(m.service.nitimers, 2);
 }
 
-TEST(Model, RefusedRequestFillsOvalueButChangesNothing) {
+TEST(ServiceModel, RefusedRequestFillsOvalueButChangesNothing) {
     ReferenceModel m = started();
     m.apply(arming(1, {1, 0}, {5, 0}), 0);
     Step refused = arming(1, {0, 0}, {100000001, 0});
@@ -219,7 +219,7 @@ TEST(Model, RefusedRequestFillsOvalueButChangesNothing) {
     EXPECT_EQ(m.service.slots[1].value, (Time{1005, 0}));
 }
 
-TEST(Model, PeriodicHandlerGetsLatenessAndExpiryMovesOnByWholeIntervals) {
+TEST(ServiceModel, PeriodicHandlerGetsLatenessAndExpiryMovesOnByWholeIntervals) {
     ReferenceModel m = started_at({9, 995000});
     m.apply(arming(2, {0, 10000}, {0, 5000}, plain_handler), 0); // expiry {10, 0}
     ASSERT_EQ(m.service.tick, 10000u);
@@ -233,7 +233,7 @@ TEST(Model, PeriodicHandlerGetsLatenessAndExpiryMovesOnByWholeIntervals) {
     EXPECT_EQ(m.service.slots[2].value, (Time{10, 40000}));
 }
 
-TEST(Model, ExpiryEqualToCurtimeIsDueAndMovedOnOnceMore) {
+TEST(ServiceModel, ExpiryEqualToCurtimeIsDueAndMovedOnOnceMore) {
     ReferenceModel m = started_at({9, 0});
     m.apply(arming(1, {1, 0}, {1, 0}), 0); // expiry {10, 0}, tick 1000000
     const Observation obs = m.apply(ticking(3), 0);
@@ -243,7 +243,7 @@ TEST(Model, ExpiryEqualToCurtimeIsDueAndMovedOnOnceMore) {
     EXPECT_EQ(reported_value(m, 1), (Time{1, 0}));
 }
 
-TEST(Model, LastOneShotExpiringReturnsToMaxtick) {
+TEST(ServiceModel, LastOneShotExpiringReturnsToMaxtick) {
     ReferenceModel m = started_at({9, 999000});
     m.apply(arming(0, {}, {0, 1000}), 0); // expiry {10, 0}, period 0
     ASSERT_EQ(m.service.tick, 1000u);
@@ -255,7 +255,7 @@ TEST(Model, LastOneShotExpiringReturnsToMaxtick) {
     EXPECT_EQ(m.service.slots[0].value, (Time{}));
 }
 
-TEST(Model, SlotsDueInOneTickRaiseInSlotOrder) {
+TEST(ServiceModel, SlotsDueInOneTickRaiseInSlotOrder) {
     ReferenceModel m = started();
     for (int which = 3; which >= 0; --which)
         m.apply(arming(which, {}, {0, 500000}), 0);
@@ -266,7 +266,7 @@ TEST(Model, SlotsDueInOneTickRaiseInSlotOrder) {
     EXPECT_EQ(signals, (std::vector<long long>{14, 26, 27, 30}));
 }
 
-TEST(Model, ReportCountsRemainingTimeFromCurtime) {
+TEST(ServiceModel, ReportCountsRemainingTimeFromCurtime) {
     ReferenceModel m = started_at({9, 700000});
     m.apply(arming(2, {}, {0, 800000}), 0);
     EXPECT_EQ(reported_value(m, 2), (Time{0, 800000}));
