@@ -5,12 +5,12 @@
  * resume, suspend, info, uninstallation.
  *
  *   i686-linux-gnu-gcc -static sim.c $(pkg-config --cflags --libs hookreg) -o sim */
+#include "hookreg.h"
+#include "sim-base.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include "hookreg.h"
-#include "sim-base.h"
 
 /* What the registry needs of the framework. */
 

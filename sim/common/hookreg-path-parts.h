@@ -22,11 +22,9 @@ namespace hookreg_detail {
 // the scan.
 static constexpr const char *reported_file_name(const char *path) {
     const char *start = path;
-    for (const char *p = path; *p != '\0' && *p != ':'; ++p) {
-        if (*p == '/') {
+    for (const char *p = path; *p != '\0' && *p != ':'; ++p)
+        if (*p == '/')
             start = p + 1;
-        }
-    }
     return start;
 }
 
@@ -34,9 +32,8 @@ static constexpr const char *reported_file_name(const char *path) {
 // terminating null character after a trailing one.
 static inline const char *program_name(const char *path) {
     const char *p = path + strlen(path);
-    while (p != path && p[-1] != '/') {
+    while (p != path && p[-1] != '/')
         --p;
-    }
     return p;
 }
 

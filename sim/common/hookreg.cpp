@@ -11,14 +11,15 @@
 // failed assertion goes to sim_io_error, which does not return: nothing after
 // it runs and nothing is undone.
 
+#include "hookreg.h"
+
+#include "hookreg-path-parts.h"
+#include "sim-base.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <source_location>
-
-#include "hookreg-path-parts.h"
-#include "hookreg.h"
-#include "sim-base.h"
 
 namespace {
 
@@ -38,21 +39,18 @@ using source_line = std::source_location;
 }
 
 void assert_valid(SIM_DESC sd, const source_line at = source_line::current()) {
-    if (STATE_MAGIC(sd) != SIM_MAGIC_NUMBER) {
+    if (STATE_MAGIC(sd) != SIM_MAGIC_NUMBER)
         assertion_failed(sd, at, "STATE_MAGIC (sd) == SIM_MAGIC_NUMBER");
-    }
 }
 
 void assert_registry_installed(SIM_DESC sd, const source_line at = source_line::current()) {
-    if (STATE_MODULES(sd) == nullptr) {
+    if (STATE_MODULES(sd) == nullptr)
         assertion_failed(sd, at, "STATE_MODULES (sd) != NULL");
-    }
 }
 
 void assert_registry_absent(SIM_DESC sd, const source_line at = source_line::current()) {
-    if (STATE_MODULES(sd) != nullptr) {
+    if (STATE_MODULES(sd) != nullptr)
         assertion_failed(sd, at, "STATE_MODULES (sd) == NULL");
-    }
 }
 
 template <typename Node>
@@ -63,9 +61,8 @@ Node *new_node() {
 // `link` walks the next fields, so an empty list needs no case of its own.
 template <typename Node>
 void append(Node **link, Node *node) {
-    while (*link != nullptr) {
+    while (*link != nullptr)
         link = &(*link)->next;
-    }
     node->next = nullptr;
     *link = node;
 }
@@ -80,11 +77,9 @@ void push(Node **head, Node *node) {
 // linked a new node behind it, which then runs in this same walk.
 template <typename Node>
 SIM_RC run_until_failure(SIM_DESC sd, Node *node) {
-    for (; node != nullptr; node = node->next) {
-        if (node->fn(sd) != SIM_RC_OK) {
+    for (; node != nullptr; node = node->next)
+        if (node->fn(sd) != SIM_RC_OK)
             return SIM_RC_FAIL;
-        }
-    }
     return SIM_RC_OK;
 }
 
@@ -167,10 +162,8 @@ SIM_RC hookreg_suspend(SIM_DESC sd) {
 void hookreg_info(SIM_DESC sd, int verbose) {
     assert_valid(sd);
     assert_registry_installed(sd);
-    for (MODULE_INFO_LIST *node = STATE_MODULES(sd)->info_list; node != nullptr;
-         node = node->next) {
+    for (MODULE_INFO_LIST *node = STATE_MODULES(sd)->info_list; node != nullptr; node = node->next)
         node->fn(sd, verbose);
-    }
 }
 
 // The uninstall hooks run while every list and the descriptor's modules are
@@ -179,9 +172,8 @@ void hookreg_uninstall(SIM_DESC sd) {
     assert_valid(sd);
     assert_registry_installed(sd);
     module_list *lists = STATE_MODULES(sd);
-    for (MODULE_UNINSTALL_LIST *node = lists->uninstall_list; node != nullptr; node = node->next) {
+    for (MODULE_UNINSTALL_LIST *node = lists->uninstall_list; node != nullptr; node = node->next)
         node->fn(sd);
-    }
     free_list(lists->init_list);
     free_list(lists->resume_list);
     free_list(lists->suspend_list);
@@ -216,9 +208,8 @@ SIM_RC sim_pre_argv_init(SIM_DESC sd, const char *myname) {
     STATE_MY_NAME(sd) = hookreg_detail::program_name(myname);
     for (int i = 0; i < MAX_NR_PROCESSORS; ++i) {
         char *name;
-        if (asprintf(&name, "cpu%d", i) < 0) {
+        if (asprintf(&name, "cpu%d", i) < 0)
             return SIM_RC_FAIL;
-        }
         CPU_NAME(STATE_CPU(sd, i)) = name;
     }
     sim_config_default(sd);

@@ -7,9 +7,9 @@
 #ifndef SIM_COMMON_SIM_BASE_H
 #define SIM_COMMON_SIM_BASE_H
 
-#include <stdint.h>
-
 #include "hookreg.h"
+
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {

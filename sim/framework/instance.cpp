@@ -1,9 +1,9 @@
 // Instances of the stand-in framework: what the framework owns of them.
+#include "framework.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include "framework.h"
 
 const char *const sim_module_names[] = {"standard", "events", "engine",     "trace", "profile",
                                         "core",     "memopt", "watchpoint", nullptr};
@@ -18,9 +18,8 @@ SIM_DESC sim_instance_open(const char *refused_module) {
 // The processor names were allocated by the registry at start-up; they are the
 // framework's to free.
 void sim_instance_close(SIM_DESC sd) {
-    if (STATE_MODULES(sd) != nullptr) {
+    if (STATE_MODULES(sd) != nullptr)
         hookreg_uninstall(sd);
-    }
     for (int i = 0; i < MAX_NR_PROCESSORS; ++i) {
         sim_cpu *cpu = STATE_CPU(sd, i);
         free(const_cast<char *>(CPU_NAME(cpu)));

@@ -1,7 +1,7 @@
 // The default configuration of an instance, before the command line changes it.
-#include <stdio.h>
-
 #include "framework.h"
+
+#include <stdio.h>
 
 void sim_config_default(SIM_DESC sd) {
     sim_config &config = instance_of(sd)->config;

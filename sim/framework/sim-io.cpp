@@ -1,17 +1,16 @@
 // Reports of the stand-in framework: errors of an instance, notes of hooks.
+#include "framework.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include "framework.h"
 
 namespace {
 
 // The instance's program name once start-up has named it.
 const char *program_name(SIM_DESC sd) {
-    if (sd != nullptr && STATE_MAGIC(sd) == SIM_MAGIC_NUMBER && STATE_MY_NAME(sd) != nullptr) {
+    if (sd != nullptr && STATE_MAGIC(sd) == SIM_MAGIC_NUMBER && STATE_MY_NAME(sd) != nullptr)
         return STATE_MY_NAME(sd);
-    }
     return "sim";
 }
 

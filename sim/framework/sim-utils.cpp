@@ -1,9 +1,9 @@
 // Memory of the stand-in framework.
+#include "framework.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include "framework.h"
 
 // Never returns null: running out of memory ends the program.
 void *zalloc(unsigned long size) {

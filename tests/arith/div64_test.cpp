@@ -1,11 +1,11 @@
 // The bare board's 64-bit division (board/malta/arith) against this machine's own.
 #include "div64.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -61,9 +61,8 @@ TEST(Div64, UnsignedBorders) {
         {0xffffffff00000000, 0x00000001ffffffff},
         {0xfffffffe00000001, 0x00000001fffffffe},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         expect_unsigned(c[0], c[1]);
-    }
 }
 
 TEST(Div64, SignedBorders) {
@@ -84,9 +83,8 @@ TEST(Div64, SignedBorders) {
         {-1000000007, 1000},
         {-0x123456789ab, 0x100000001},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         expect_signed(c[0], c[1]);
-    }
 }
 
 // Operands of every width against each other, so that each path and each
@@ -104,9 +102,8 @@ TEST(Div64, RandomOperandsOfEveryWidth) {
                 expect_unsigned(n, d);
                 const auto sn = static_cast<std::int64_t>(n >> 1),
                            sd = static_cast<std::int64_t>(d >> 1);
-                if (sd != 0) {
+                if (sd != 0)
                     expect_signed(i % 2 ? -sn : sn, i % 3 ? sd : -sd);
-                }
             }
         }
     }

@@ -2,10 +2,10 @@
 // it needs; each check's report names the line of that check in the operation's
 // source, found there at test time, and nothing of the operation happens after a
 // failed check.
+#include "registry_fixture.h"
+
 #include <fstream>
 #include <regex>
-
-#include "registry_fixture.h"
 
 namespace {
 
@@ -61,16 +61,14 @@ Body body_of(const std::string &function, const std::string &state_check) {
     std::string line;
     for (int number = 1; std::getline(source, line); ++number) {
         if (body.first == 0) {
-            if (std::regex_search(line, head)) {
+            if (std::regex_search(line, head))
                 body.first = number;
-            }
         } else if (line == "}") {
             body.last = number;
             break;
         } else if (body.magic_check == 0) {
-            if (std::regex_match(line, magic_call)) {
+            if (std::regex_match(line, magic_call))
                 body.magic_check = number;
-            }
         } else if (body.state_check == 0 && std::regex_match(line, state_call)) {
             body.state_check = number;
         }
@@ -84,9 +82,8 @@ class Checks : public Registry, public ::testing::WithParamInterface<Operation> 
     // uninstallation, or installed.
     void refused_registry_state() {
         install();
-        if (GetParam().needs_installed) {
+        if (GetParam().needs_installed)
             hookreg_uninstall(sd);
-        }
         log().clear();
     }
 
@@ -134,9 +131,8 @@ TEST_P(Checks, MagicFirstThenRegistryStateEachOnItsOwnLine) {
     ASSERT_NE(body.state_check, 0) << "no checks found in " << GetParam().name;
     EXPECT_EQ(magic_line, body.magic_check);
     EXPECT_EQ(state_line, body.state_check);
-    if (GetParam().allocates_first) {
+    if (GetParam().allocates_first)
         expected_lost_blocks = 2;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, Checks, ::testing::ValuesIn(operations),

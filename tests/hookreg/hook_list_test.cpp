@@ -13,9 +13,8 @@ std::string list_name(const ::testing::TestParamInfo<List> &info) {
 
 Log entries(List list, const std::string &letters) {
     Log log;
-    for (char letter : letters) {
+    for (char letter : letters)
         log.push_back(std::string(name_of(list)) + " " + letter);
-    }
     return log;
 }
 
@@ -27,9 +26,8 @@ class EachList : public Registry, public ::testing::WithParamInterface<List> {
     }
 
     void add(const std::string &letters) {
-        for (char letter : letters) {
+        for (char letter : letters)
             add_hook(GetParam(), sd, letter);
-        }
     }
 
     // Adds the hooks so that a run calls them in the order of `letters`.
@@ -106,9 +104,8 @@ TEST_P(RunFailure, EndsRunAtFailingHookEveryRunFromHead) {
     const FailureCase c = GetParam();
     install();
     const std::string order = "ABC";
-    for (char letter : runs_in_order_of_adding(c.list) ? order : std::string("CBA")) {
+    for (char letter : runs_in_order_of_adding(c.list) ? order : std::string("CBA"))
         add_hook(c.list, sd, letter);
-    }
     set_result('B', static_cast<SIM_RC>(c.result));
     EXPECT_EQ(run(c.list, sd), SIM_RC_FAIL);
     EXPECT_EQ(run(c.list, sd), SIM_RC_FAIL);
@@ -132,9 +129,8 @@ TEST_F(Registry, InfoHooksGetVerboseUnchanged) {
     install();
     add_hook(List::info, sd, 'A');
     add_hook(List::info, sd, 'B');
-    for (int verbose : {0, 1, 7, -3}) {
+    for (int verbose : {0, 1, 7, -3})
         hookreg_info(sd, verbose);
-    }
     EXPECT_EQ(verbose_seen(), (std::vector<int>{0, 0, 1, 1, 7, 7, -3, -3}));
 }
 
@@ -148,24 +144,21 @@ Snapshot seen_by_uninstall_hook;
 template <typename Node>
 int length(const Node *node) {
     int n = 0;
-    for (; node != nullptr; node = node->next) {
+    for (; node != nullptr; node = node->next)
         ++n;
-    }
     return n;
 }
 
 template <typename Node>
 void append_nodes(std::vector<void *> &order, Node *node) {
-    for (; node != nullptr; node = node->next) {
+    for (; node != nullptr; node = node->next)
         order.push_back(node);
-    }
 }
 
 void inspecting_uninstall_hook(SIM_DESC sd) {
     const module_list *lists = STATE_MODULES(sd);
-    if (lists == nullptr) {
+    if (lists == nullptr)
         return;
-    }
     seen_by_uninstall_hook = {true,
                               length(lists->init_list),
                               length(lists->resume_list),

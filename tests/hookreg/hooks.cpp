@@ -1,8 +1,8 @@
 #include "hooks.h"
 
-#include <stdexcept>
-
 #include "standin/standin.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -10,9 +10,8 @@ SIM_RC results[4];
 bool extended;
 
 int slot(char letter) {
-    if (letter < 'A' || letter > 'D') {
+    if (letter < 'A' || letter > 'D')
         throw std::invalid_argument("hook letters are A to D");
-    }
     return letter - 'A';
 }
 
@@ -138,8 +137,7 @@ std::vector<int> &verbose_seen() {
 
 void reset_hooks() {
     verbose_seen().clear();
-    for (auto &r : results) {
+    for (auto &r : results)
         r = SIM_RC_OK;
-    }
     extended = false;
 }

@@ -3,10 +3,10 @@
 #ifndef TESTS_HOOKREG_HOOKS_H
 #define TESTS_HOOKREG_HOOKS_H
 
+#include "sim-base.h"
+
 #include <string>
 #include <vector>
-
-#include "sim-base.h"
 
 enum class List { init, resume, suspend, info, uninstall };
 

@@ -5,12 +5,10 @@ namespace {
 
 Log installs_then_uninstalls(int installed, int uninstalled_from) {
     Log log;
-    for (int i = 1; i <= installed; ++i) {
+    for (int i = 1; i <= installed; ++i)
         log.push_back("install " + std::to_string(i));
-    }
-    for (int i = uninstalled_from; i >= 1; --i) {
+    for (int i = uninstalled_from; i >= 1; --i)
         log.push_back("uninstall " + std::to_string(i));
-    }
     return log;
 }
 

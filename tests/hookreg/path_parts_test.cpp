@@ -1,10 +1,10 @@
 // The registry's two path scanners side by side, on the same paths: the file
 // part that assertion reports name stops at the first ':', the program name does
 // not. And the report as the framework receives it.
-#include <regex>
-
 #include "hookreg-path-parts.h"
 #include "registry_fixture.h"
+
+#include <regex>
 
 namespace {
 

@@ -4,14 +4,14 @@
 #ifndef TESTS_HOOKREG_REGISTRY_FIXTURE_H
 #define TESTS_HOOKREG_REGISTRY_FIXTURE_H
 
-#include <gtest/gtest.h>
+#include "hooks.h"
+#include "standin/standin.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "hooks.h"
-#include "standin/standin.h"
+#include <gtest/gtest.h>
 
 using Log = std::vector<std::string>;
 
@@ -31,14 +31,11 @@ class Registry : public ::testing::Test {
 
     void TearDown() override {
         STATE_MAGIC(sd) = SIM_MAGIC_NUMBER;
-        if (STATE_MODULES(sd) != nullptr) {
+        if (STATE_MODULES(sd) != nullptr)
             hookreg_uninstall(sd);
-        }
-        for (sim_cpu &cpu : state.cpu) {
-            if (CPU_NAME(&cpu) != standin::poison()) {
+        for (sim_cpu &cpu : state.cpu)
+            if (CPU_NAME(&cpu) != standin::poison())
                 std::free(const_cast<char *>(CPU_NAME(&cpu)));
-            }
-        }
         EXPECT_EQ(standin::free_live_blocks(), expected_lost_blocks)
             << "blocks from zalloc left unfreed at the end";
     }

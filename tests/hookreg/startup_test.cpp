@@ -6,9 +6,8 @@ namespace {
 
 Log asprintf_config_and_installs() {
     Log log{"asprintf cpu%d", "config"};
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8; ++i)
         log.push_back("install " + std::to_string(i));
-    }
     return log;
 }
 

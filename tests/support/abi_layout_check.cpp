@@ -1,10 +1,10 @@
 // Built with the target's own headers: the build fails when the test-side view of
 // the target's records differs from them.
+#include "target_abi.h"
+
 #include <errno.h>
 #include <signal.h>
 #include <sys/time.h>
-
-#include "target_abi.h"
 
 #define SAME_LAYOUT(type, member)                                                                  \
     static_assert(__builtin_offsetof(::type, member) ==                                            \

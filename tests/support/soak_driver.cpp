@@ -62,9 +62,8 @@ bool parse(int argc, char **argv, Options &o) {
             o.worker = true;
             continue;
         }
-        if (i + 1 == argc) {
+        if (i + 1 == argc)
             return false;
-        }
         const char *value = argv[++i];
         double v = 0;
         if (name == "--replay") {
@@ -114,15 +113,13 @@ int work(const Soak &soak, const Options &o) {
     for (std::uint64_t seed = o.seed; seed < o.seed + o.count; ++seed) {
         const Result r = soak.run_one(seed, o.steps, replay_command(o, seed));
         std::fprintf(out, "%s %" PRIu64 " %" PRIu64, r.passed ? "pass" : "fail", seed, r.steps);
-        for (std::size_t i = 0; i < soak.count_names.size(); ++i) {
+        for (std::size_t i = 0; i < soak.count_names.size(); ++i)
             std::fprintf(out, " %" PRIu64, i < r.counts.size() ? r.counts[i] : 0);
-        }
         std::fputc('\n', out);
         if (!r.passed) {
             std::istringstream lines(r.report);
-            for (std::string line; std::getline(lines, line);) {
+            for (std::string line; std::getline(lines, line);)
                 std::fprintf(out, "|%s\n", line.c_str());
-            }
             std::fputs("end\n", out);
         }
         std::fflush(out);
@@ -149,15 +146,14 @@ struct Totals {
 std::string duration(double seconds) {
     const auto s = static_cast<long long>(seconds + 0.5);
     char text[32];
-    if (s >= 3600) {
+    if (s >= 3600)
         std::snprintf(text, sizeof text, "%lldh%02lldm", s / 3600, s / 60 % 60);
-    } else if (s >= 60) {
+    else if (s >= 60)
         std::snprintf(text, sizeof text, "%lldm%02llds", s / 60, s % 60);
-    } else if (seconds >= 10) {
+    else if (seconds >= 10)
         std::snprintf(text, sizeof text, "%llds", s);
-    } else {
+    else
         std::snprintf(text, sizeof text, "%.1fs", seconds);
-    }
     return text;
 }
 
@@ -184,19 +180,16 @@ Worker start_worker(const Options &o, const std::string &self, std::uint64_t fir
     close(ends[0]);
     close(ends[1]);
     std::vector<std::string> args;
-    if (!o.runner.empty()) {
+    if (!o.runner.empty())
         args.push_back(o.runner);
-    }
     for (const std::string &a :
          {self, std::string("--worker"), std::string("--seed"), std::to_string(first),
           std::string("--count"), std::to_string(count), std::string("--steps"),
-          std::to_string(o.steps), std::string("--replay"), o.replay}) {
+          std::to_string(o.steps), std::string("--replay"), o.replay})
         args.push_back(a);
-    }
     std::vector<char *> argv;
-    for (std::string &a : args) {
+    for (std::string &a : args)
         argv.push_back(a.data());
-    }
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -218,11 +211,10 @@ Worker start_worker(const Options &o, const std::string &self, std::uint64_t fir
 // Takes one line of a worker's report.
 void take_line(Worker &w, const std::string &line, Totals &t) {
     if (w.in_report) {
-        if (line == "end") {
+        if (line == "end")
             w.in_report = false;
-        } else if (!line.empty() && line[0] == '|') {
+        else if (!line.empty() && line[0] == '|')
             t.failures.back().second += line.substr(1) + "\n";
-        }
         return;
     }
     std::istringstream fields(line);
@@ -248,12 +240,10 @@ void take_line(Worker &w, const std::string &line, Totals &t) {
 bool drain(Worker &w, Totals &t) {
     char buffer[4096];
     const ssize_t n = read(w.fd, buffer, sizeof buffer);
-    if (n < 0) {
+    if (n < 0)
         return errno == EINTR || errno == EAGAIN;
-    }
-    if (n == 0) {
+    if (n == 0)
         return false;
-    }
     w.pending.append(buffer, static_cast<std::size_t>(n));
     for (std::size_t end; (end = w.pending.find('\n')) != std::string::npos;) {
         take_line(w, w.pending.substr(0, end), t);
@@ -285,18 +275,15 @@ int schedule(const Soak &soak, Options o) {
         const long processors = sysconf(_SC_NPROCESSORS_ONLN);
         o.jobs = processors > 0 ? static_cast<unsigned>(processors) : 1;
     }
-    if (!o.seed_given) {
+    if (!o.seed_given)
         o.seed = random_seed();
-    }
     const std::string self = own_path();
     std::printf("%s: seeds from %" PRIu64 ", up to %zu steps each, %u at a time", soak.name.c_str(),
                 o.seed, o.steps, o.jobs);
-    if (o.count > 0) {
+    if (o.count > 0)
         std::printf(", %" PRIu64 " sequence%s", o.count, o.count == 1 ? "" : "s");
-    }
-    if (o.seconds > 0) {
+    if (o.seconds > 0)
         std::printf(", for at most %s", duration(o.seconds).c_str());
-    }
     std::printf("\n");
     std::fflush(stdout);
 
@@ -323,13 +310,11 @@ int schedule(const Soak &soak, Options o) {
             next += n;
             given += n;
         }
-        if (workers.empty()) {
+        if (workers.empty())
             break;
-        }
         std::vector<pollfd> fds;
-        for (const Worker &w : workers) {
+        for (const Worker &w : workers)
             fds.push_back({w.fd, POLLIN, 0});
-        }
         poll(fds.data(), fds.size(), 1000);
         for (std::size_t i = workers.size(); i-- > 0;) {
             if (fds[i].revents != 0 && !drain(workers[i], t)) {
@@ -348,27 +333,23 @@ int schedule(const Soak &soak, Options o) {
             }
             std::fprintf(stderr, "  %" PRIu64 " sequences, %" PRIu64 " steps, %.0f sequences/s",
                          done, t.steps, rate);
-            if (left >= 0) {
+            if (left >= 0)
                 std::fprintf(stderr, ", about %s left", duration(std::max(0.0, left)).c_str());
-            }
             std::fprintf(stderr, "%s\n", t.failures.empty() ? "" : " (stopping: a failure)");
         }
     }
 
-    for (std::size_t i = 0; i < t.failures.size() && i < 3; ++i) {
+    for (std::size_t i = 0; i < t.failures.size() && i < 3; ++i)
         std::printf("%s\n", t.failures[i].second.c_str());
-    }
-    for (const auto &[seed, report] : t.failures) {
+    for (const auto &[seed, report] : t.failures)
         std::printf("failed: seed %" PRIu64 "\n", seed);
-    }
     const std::uint64_t run = t.passed + t.failures.size();
     std::printf("%s: %" PRIu64 " passed, %zu failed, %" PRIu64 " steps in %s", soak.name.c_str(),
                 t.passed, t.failures.size(), t.steps, duration(elapsed()).c_str());
-    if (run == 1) {
+    if (run == 1)
         std::printf(" (seed %" PRIu64 ")", o.seed);
-    } else if (run > 1) {
+    else if (run > 1)
         std::printf(" (seeds %" PRIu64 " to %" PRIu64 ")", o.seed, o.seed + run - 1);
-    }
     std::printf("\n");
     if (!soak.count_names.empty()) {
         std::printf("exercised:");

@@ -107,6 +107,7 @@ TEST_P(Rearm, SlotStaysAsTheNotificationLeftItAndStaysCounted) {
     own.it_handler = handler;
     ASSERT_EQ(target::setitimer(via.own, &own, nullptr), 0);
     if (!(c.other_first.it_value == timeval{0, 0})) {
+        // Braced: the assertion macro expands to an if-else.
         ASSERT_EQ(target::setitimer(via.other, &c.other_first, nullptr), 0);
     }
 
@@ -122,6 +123,7 @@ TEST_P(Rearm, SlotStaysAsTheNotificationLeftItAndStaysCounted) {
         for (int which = 0; which < 4; ++which)
             any_armed |= !(report(which).it_value == timeval{0, 0});
         if (!any_armed) {
+            // Braced: the assertion macro expands to an if-else.
             ASSERT_EQ(result, maxtick) << "at " << now_usec;
         } else if (!set.empty()) {
             ASSERT_EQ(result, set.back().arg) << "the tick length setitimer chose, at " << now_usec;
@@ -135,6 +137,7 @@ TEST_P(Rearm, SlotStaysAsTheNotificationLeftItAndStaysCounted) {
     for (const Notification &n : seen) {
         (n.slot == via.own ? own_at : other_at).push_back(n.at);
         if (via.handler && n.slot == via.own) {
+            // Braced: the assertion macro expands to an if-else.
             EXPECT_EQ(n.lateness, (timeval{0, 0})) << "at " << n.at;
         }
     }

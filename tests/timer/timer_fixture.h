@@ -6,9 +6,9 @@
 #include "fake_board.h"
 #include "target_abi.h"
 
-#include <gtest/gtest.h>
-
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 namespace target {
 inline bool operator==(const timeval &a, const timeval &b) {

@@ -28,9 +28,8 @@ inline std::uint32_t divide_64_by_32(std::uint32_t high, std::uint32_t low, std:
     while (q1 >= digit || q1 * d0 > digit * rest + n1) {
         --q1;
         rest += d1;
-        if (rest >= digit) {
+        if (rest >= digit)
             break;
-        }
     }
     const std::uint32_t n21 = n32 * digit + n1 - q1 * divisor;
     std::uint32_t q0 = n21 / d1;
@@ -38,9 +37,8 @@ inline std::uint32_t divide_64_by_32(std::uint32_t high, std::uint32_t low, std:
     while (q0 >= digit || q0 * d0 > digit * rest + n0) {
         --q0;
         rest += d1;
-        if (rest >= digit) {
+        if (rest >= digit)
             break;
-        }
     }
     *remainder = (n21 * digit + n0 - q0 * divisor) >> shift;
     return q1 * digit + q0;
@@ -72,12 +70,10 @@ inline std::uint64_t divide_u64(std::uint64_t n, std::uint64_t d, std::uint64_t 
     const std::uint32_t q_top = divide_64_by_32(static_cast<std::uint32_t>(half >> 32),
                                                 static_cast<std::uint32_t>(half), d_top, &unused);
     std::uint64_t q = (static_cast<std::uint64_t>(q_top) << shift) >> 31;
-    if (q != 0) {
+    if (q != 0)
         --q;
-    }
-    if (n - q * d >= d) {
+    if (n - q * d >= d)
         ++q;
-    }
     *remainder = n - q * d;
     return q;
 }
@@ -91,12 +87,10 @@ inline std::uint64_t magnitude(std::int64_t v) {
 inline std::int64_t divide_s64(std::int64_t n, std::int64_t d, std::int64_t *remainder) {
     std::uint64_t r = 0;
     std::uint64_t q = divide_u64(magnitude(n), magnitude(d), &r);
-    if ((n < 0) != (d < 0)) {
+    if ((n < 0) != (d < 0))
         q = 0 - q;
-    }
-    if (n < 0) {
+    if (n < 0)
         r = 0 - r;
-    }
     *remainder = static_cast<std::int64_t>(r);
     return static_cast<std::int64_t>(q);
 }

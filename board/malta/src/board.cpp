@@ -1,5 +1,6 @@
 // The CPU's Count register and its handler state, as <malta/board.h> offers them.
 #include "malta/board.h"
+
 #include "cp0.h"
 
 #include <stdint.h>

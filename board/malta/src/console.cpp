@@ -2,6 +2,7 @@
 // QEMU connects to -serial; polled, no interrupts. And the formatter behind
 // printf and snprintf.
 #include "malta/console.h"
+
 #include "board_internal.h"
 
 #include <stdint.h>
@@ -109,14 +110,13 @@ void format(output &out, const char *f, va_list args) {
         }
         const char *const start = f++;
         conversion s;
-        for (;; ++f) {
+        for (;; ++f)
             if (*f == '-')
                 s.left = true;
             else if (*f == '0')
                 s.zero = true;
             else
                 break;
-        }
         s.width = read_count(f, args);
         if (s.width < 0) {
             s.left = true;

@@ -2,6 +2,7 @@
 // action, a fault), a failed assertion's report, and the halt that follows when
 // no host takes the exit code.
 #include "malta/program_end.h"
+
 #include "board_internal.h"
 #include "cp0.h"
 #include "malta/console.h"

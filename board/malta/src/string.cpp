@@ -16,13 +16,12 @@ void *memcpy(void *__restrict to, const void *__restrict from, size_t n) {
 void *memmove(void *to, const void *from, size_t n) {
     auto *d = static_cast<unsigned char *>(to);
     const auto *s = static_cast<const unsigned char *>(from);
-    if (d < s) {
+    if (d < s)
         while (n-- != 0)
             *d++ = *s++;
-    } else {
+    else
         while (n-- != 0)
             d[n] = s[n];
-    }
     return to;
 }
 

@@ -19,6 +19,7 @@
 // Built with MALTA_NO_TICK_TIMER, the board reports that it has no timer. Here
 // too are the functions of <malta/tick_timer.h>, which report this timer's state.
 #include "malta/tick_timer.h"
+
 #include "board_internal.h"
 #include "cp0.h"
 #include "malta/board.h"

@@ -7,10 +7,10 @@
 // profile, core, memopt or watchpoint) fail, to show how start-up undoes the
 // modules installed before it. --reinstall installs the modules a second time
 // after start-up, which the registry reports as a failed assertion.
+#include "framework.h"
+
 #include <stdio.h>
 #include <string.h>
-
-#include "framework.h"
 
 namespace {
 
@@ -21,11 +21,9 @@ struct demo_options {
 };
 
 bool is_module(const char *name) {
-    for (const char *const *module = sim_module_names; *module != nullptr; ++module) {
-        if (strcmp(*module, name) == 0) {
+    for (const char *const *module = sim_module_names; *module != nullptr; ++module)
+        if (strcmp(*module, name) == 0)
             return true;
-        }
-    }
     return false;
 }
 
@@ -62,9 +60,8 @@ void step(const char *what) {
 template <typename Node>
 int length(const Node *node) {
     int n = 0;
-    for (; node != nullptr; node = node->next) {
+    for (; node != nullptr; node = node->next)
         ++n;
-    }
     return n;
 }
 
@@ -94,9 +91,8 @@ int end(SIM_DESC sd, int status) {
 
 int main(int argc, char **argv) {
     demo_options options{};
-    if (!parse(argc, argv, &options)) {
+    if (!parse(argc, argv, &options))
         return 2;
-    }
     SIM_DESC sd = sim_instance_open(options.refused_module);
 
     step("pre-argv start-up");

@@ -1,8 +1,8 @@
 // The events module: the instance's queue of timed events and its clock.
+#include "framework.h"
+
 #include <stdlib.h>
 #include <string.h>
-
-#include "framework.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The memory options module: allocates the simulated memory of the configured size.
-#include <stdlib.h>
-
 #include "framework.h"
+
+#include <stdlib.h>
 
 namespace {
 
@@ -10,9 +10,8 @@ constexpr const char *module = "memopt";
 void memopt_info(SIM_DESC sd, int verbose) {
     const auto &memopt = instance_of(sd)->memopt;
     sim_hook_note(module, "info", "memory 0x00000000-0x%08lx", memopt.bytes - 1);
-    if (verbose) {
+    if (verbose)
         sim_hook_note(module, "info", "%lu bytes, zero-filled", memopt.bytes);
-    }
 }
 
 void memopt_uninstall(SIM_DESC sd) {

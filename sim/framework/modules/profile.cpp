@@ -15,9 +15,8 @@ void profile_info(SIM_DESC sd, int verbose) {
     const auto *instance = instance_of(sd);
     sim_hook_note(module, "info", "%lu steps profiled",
                   instance->engine.steps - instance->profile.steps_at_init);
-    if (verbose) {
+    if (verbose)
         sim_hook_note(module, "info", "counting instructions and branches");
-    }
 }
 
 void profile_uninstall(SIM_DESC) {

@@ -1,7 +1,7 @@
 // The standard module: the options common to every simulator.
-#include <stdio.h>
-
 #include "framework.h"
+
+#include <stdio.h>
 
 namespace {
 
@@ -15,9 +15,8 @@ SIM_RC standard_init(SIM_DESC) {
 void standard_info(SIM_DESC sd, int verbose) {
     sim_hook_note(module, "info", "program %s, processor %s", STATE_MY_NAME(sd),
                   CPU_NAME(STATE_CPU(sd, 0)));
-    if (verbose) {
+    if (verbose)
         sim_hook_note(module, "info", "byte order %s", instance_of(sd)->config.byte_order);
-    }
 }
 
 void standard_uninstall(SIM_DESC) {

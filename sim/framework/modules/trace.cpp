@@ -18,9 +18,8 @@ void trace_info(SIM_DESC sd, int verbose) {
     const auto &trace = instance_of(sd)->trace;
     sim_hook_note(module, "info", "instructions %s, memory %s, events %s", on_off(trace.insn),
                   on_off(trace.memory), on_off(trace.events));
-    if (verbose) {
+    if (verbose)
         sim_hook_note(module, "info", "trace file: standard output");
-    }
 }
 
 void trace_uninstall(SIM_DESC) {

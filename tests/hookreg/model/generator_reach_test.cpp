@@ -1,12 +1,12 @@
 // The seeds of the test run bring the model into every situation that the
 // registry's rules single out; a generator that lost one would leave it
 // untested without any test failing.
-#include <gtest/gtest.h>
+#include "step_generator.h"
 
 #include <set>
 #include <string>
 
-#include "step_generator.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,9 +33,8 @@ std::set<std::string> wanted_situations() {
         "asprintf fails",
         "post-argv start-up fails in an init hook",
     };
-    for (int p = 1; p <= install_positions; ++p) {
+    for (int p = 1; p <= install_positions; ++p)
         wanted.insert("install fails at module " + std::to_string(p));
-    }
     for (List list : {List::init, List::resume, List::suspend}) {
         for (const char *result : {"0", "other than 0 and 1"}) {
             wanted.insert(std::string(list_name(list)) + " run stops at a hook returning " +
@@ -68,12 +67,10 @@ std::set<std::string> wanted_situations() {
 
 TEST(GeneratedSequences, ReachEverySituation) {
     std::set<std::string> reached;
-    for (int seed = 1; seed <= HOOKREG_MODEL_SEQUENCES; ++seed) {
+    for (int seed = 1; seed <= HOOKREG_MODEL_SEQUENCES; ++seed)
         reached.merge(situations_of(generate(seed, HOOKREG_MODEL_STEPS)));
-    }
-    for (const std::string &situation : wanted_situations()) {
+    for (const std::string &situation : wanted_situations())
         EXPECT_TRUE(reached.count(situation)) << "never reached: " << situation;
-    }
 }
 
 TEST(GeneratedSequences, SameSeedSameSequence) {

@@ -1,5 +1,8 @@
 #include "isolated_run.h"
 
+#include "report_lines.h"
+#include "sequence_runner.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,9 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-
-#include "report_lines.h"
-#include "sequence_runner.h"
 
 namespace hookreg_check {
 
@@ -23,20 +23,17 @@ constexpr auto longest_shortening = std::chrono::seconds(30);
 std::string read_all(int fd) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n > 0) {
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;)
+        if (n > 0)
             text.append(buffer, static_cast<std::size_t>(n));
-        } else if (errno != EINTR) {
+        else if (errno != EINTR)
             break;
-        }
-    }
     return text;
 }
 
 std::string exit_text(int status) {
-    if (WIFSIGNALED(status)) {
+    if (WIFSIGNALED(status))
         return "the run ended with signal " + std::to_string(WTERMSIG(status)) + "\n";
-    }
     return "the run exited with status " + std::to_string(WEXITSTATUS(status)) + "\n";
 }
 
@@ -44,23 +41,18 @@ std::string exit_text(int status) {
 // sanitizer's finding, a crash, a wrong report line, or the first observation
 // that differed (whichever descriptor it was on).
 std::string failure_kind(const std::string &output) {
-    for (const char *finding : {"LeakSanitizer", "AddressSanitizer", "runtime error"}) {
-        if (output.find(finding) != std::string::npos) {
+    for (const char *finding : {"LeakSanitizer", "AddressSanitizer", "runtime error"})
+        if (output.find(finding) != std::string::npos)
             return finding;
-        }
-    }
     const std::size_t line = output.find("\n    ");
-    if (line == std::string::npos) {
+    if (line == std::string::npos)
         return output.substr(0, output.find('\n'));
-    }
     std::string first = output.substr(line + 5, output.find('\n', line + 1) - line - 5);
-    if (first.starts_with("the report of ") || first.starts_with("no definition")) {
+    if (first.starts_with("the report of ") || first.starts_with("no definition"))
         return "report line";
-    }
     first = first.substr(0, first.find(':'));
-    if (first.starts_with("sd")) {
+    if (first.starts_with("sd"))
         first.erase(2, 1);
-    }
     return first;
 }
 
@@ -95,9 +87,8 @@ Outcome run_isolated(const Sequence &sequence) {
     int status = 0;
     waitpid(child, &status, 0);
     outcome.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!outcome.passed && outcome.message.empty()) {
+    if (!outcome.passed && outcome.message.empty())
         outcome.message = exit_text(status);
-    }
     if (outcome.message.size() > longest_output) {
         outcome.message.resize(longest_output);
         outcome.message += "\n[cut]\n";
@@ -115,9 +106,8 @@ class Shortening {
           deadline_(std::chrono::steady_clock::now() + longest_shortening) {}
     bool time_left() const { return std::chrono::steady_clock::now() < deadline_; }
     bool fails_alike(const Sequence &candidate) const {
-        if (!time_left()) {
+        if (!time_left())
             return false;
-        }
         const Outcome outcome = run_isolated(candidate);
         return !outcome.passed && failure_kind(outcome.message) == kind_;
     }
@@ -147,9 +137,8 @@ Sequence shrink(const Sequence &sequence, const Outcome &failure) {
                 at += chunk;
             }
         }
-        if (!removed) {
+        if (!removed)
             chunk /= 2;
-        }
     }
     // Then make what is left plainer: install functions that add fewer hooks and
     // all succeed, hooks that do nothing but record their call.
@@ -159,17 +148,15 @@ Sequence shrink(const Sequence &sequence, const Outcome &failure) {
                 Sequence candidate = best;
                 auto &adds = candidate.steps[s].plan.adds[p];
                 adds.erase(adds.begin() + static_cast<std::ptrdiff_t>(a));
-                if (shortening.fails_alike(candidate)) {
+                if (shortening.fails_alike(candidate))
                     best = candidate;
-                }
             }
         }
         if (best.steps[s].plan.failing_position != 0) {
             Sequence candidate = best;
             candidate.steps[s].plan.failing_position = 0;
-            if (shortening.fails_alike(candidate)) {
+            if (shortening.fails_alike(candidate))
                 best = candidate;
-            }
         }
     }
     for (auto &hooks : best.pool.hooks) {
@@ -177,9 +164,8 @@ Sequence shrink(const Sequence &sequence, const Outcome &failure) {
             if (behaviour != HookBehaviour{}) {
                 const HookBehaviour kept = behaviour;
                 behaviour = HookBehaviour{};
-                if (!shortening.fails_alike(best)) {
+                if (!shortening.fails_alike(best))
                     behaviour = kept;
-                }
             }
         }
     }

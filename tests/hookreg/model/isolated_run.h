@@ -4,10 +4,10 @@
 #ifndef TESTS_HOOKREG_MODEL_ISOLATED_RUN_H
 #define TESTS_HOOKREG_MODEL_ISOLATED_RUN_H
 
-#include <string>
-
 #include "sequence_runner.h"
 #include "steps.h"
+
+#include <string>
 
 namespace hookreg_check {
 

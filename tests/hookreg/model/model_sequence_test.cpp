@@ -1,10 +1,10 @@
 // The registry agrees with its model at every step of seeded random sequences,
 // each run in a process of its own, and leaves no memory behind at the end of
 // each. A failure names the seed, shows the shortened sequence and how to replay it.
-#include <gtest/gtest.h>
-
 #include "isolated_run.h"
 #include "step_generator.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

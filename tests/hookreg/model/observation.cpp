@@ -6,42 +6,37 @@ namespace {
 
 std::string joined(const std::vector<std::string> &items) {
     std::string text = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i)
         text += (i == 0 ? "" : ", ") + items[i];
-    }
     return text + "]";
 }
 
 std::string joined(const std::vector<int> &items) {
     std::vector<std::string> texts;
-    for (int item : items) {
+    for (int item : items)
         texts.push_back(std::to_string(item));
-    }
     return joined(texts);
 }
 
 std::string joined(const std::vector<NodeSeen> &nodes) {
     std::vector<std::string> texts;
-    for (const NodeSeen &node : nodes) {
+    for (const NodeSeen &node : nodes)
         texts.push_back(node.hook + " in block " + std::to_string(node.block));
-    }
     return joined(texts);
 }
 
 void compare(std::vector<std::string> &out, const std::string &what, const std::string &expected,
              const std::string &seen) {
-    if (expected != seen) {
+    if (expected != seen)
         out.push_back(what + ": expected " + expected + ", seen " + seen);
-    }
 }
 
 // Written out only when they differ: most steps compare long lists that agree.
 template <typename T>
 void compare_items(std::vector<std::string> &out, const std::string &what, const T &expected,
                    const T &seen) {
-    if (expected != seen) {
+    if (expected != seen)
         compare(out, what, joined(expected), joined(seen));
-    }
 }
 
 void compare_int(std::vector<std::string> &out, const std::string &what, int expected, int seen) {

@@ -4,11 +4,11 @@
 #ifndef TESTS_HOOKREG_MODEL_OBSERVATION_H
 #define TESTS_HOOKREG_MODEL_OBSERVATION_H
 
+#include "steps.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include "steps.h"
 
 namespace hookreg_check {
 

@@ -26,12 +26,10 @@ std::string describe(const Pool &pool) {
             const HookBehaviour &b = pool.at({list, id});
             if ((has_result(list) && b.result != 1) || b.adds) {
                 text += "  " + describe(HookRef{list, id}) + ":";
-                if (has_result(list) && b.result != 1) {
+                if (has_result(list) && b.result != 1)
                     text += " returns " + std::to_string(b.result);
-                }
-                if (b.adds) {
+                if (b.adds)
                     text += " adds " + describe(*b.adds);
-                }
                 text += "\n";
             }
         }
@@ -44,15 +42,13 @@ static std::string descriptor_name(int descriptor) {
 }
 
 static std::string seen_text(int descriptor, const Seen &seen) {
-    if (descriptor < 0) {
+    if (descriptor < 0)
         return "";
-    }
     std::string text = " sees ";
     if (seen.modules) {
         text += "lists";
-        for (int i = 0; i < list_count; ++i) {
+        for (int i = 0; i < list_count; ++i)
             text += (i == 0 ? " " : "/") + std::to_string(seen.lengths[i]);
-        }
     } else {
         text += "no modules";
     }
@@ -62,9 +58,8 @@ static std::string seen_text(int descriptor, const Seen &seen) {
 std::string hook_call_entry(HookRef hook, int descriptor, std::optional<int> verbose,
                             const Seen &seen) {
     std::string entry = describe(hook) + " " + descriptor_name(descriptor);
-    if (verbose) {
+    if (verbose)
         entry += " verbose " + std::to_string(*verbose);
-    }
     return entry + seen_text(descriptor, seen);
 }
 

@@ -1,8 +1,8 @@
 #include "real_hooks.h"
 
-#include <utility>
-
 #include "standin/standin.h"
+
+#include <utility>
 
 namespace hookreg_check::real {
 
@@ -18,18 +18,16 @@ constexpr int longest_list = 4096;
 template <typename Node>
 int length(const Node *node) {
     int n = 0;
-    for (; node != nullptr && n < longest_list; node = node->next) {
+    for (; node != nullptr && n < longest_list; node = node->next)
         ++n;
-    }
     return n;
 }
 
 // Looks only at the two descriptors of the sequence.
 Seen seen_by(SIM_DESC sd) {
     Seen seen;
-    if (descriptor_index(sd) < 0) {
+    if (descriptor_index(sd) < 0)
         return seen;
-    }
     if (const module_list *lists = STATE_MODULES(sd)) {
         seen.modules = true;
         seen.lengths[static_cast<int>(List::init)] = length(lists->init_list);
@@ -48,9 +46,8 @@ Seen seen_by(SIM_DESC sd) {
 int ran(HookRef hook, SIM_DESC sd, std::optional<int> verbose) {
     standin::log().push_back(hook_call_entry(hook, descriptor_index(sd), verbose, seen_by(sd)));
     const HookBehaviour &behaviour = pool->at(hook);
-    if (behaviour.adds) {
+    if (behaviour.adds)
         add(sd, *behaviour.adds);
-    }
     return behaviour.result;
 }
 
@@ -95,9 +92,8 @@ constexpr auto info_hooks = info_hook_table(Ids{});
 template <int Position>
 void module_adds(SIM_DESC sd) {
     standin::log().push_back(module_entry(Position, descriptor_index(sd), seen_by(sd)));
-    for (HookRef hook : plan->adds[Position - 1]) {
+    for (HookRef hook : plan->adds[Position - 1])
         add(sd, hook);
-    }
 }
 
 template <int... Positions>
@@ -109,11 +105,9 @@ void follow(std::integer_sequence<int, Positions...>) {
 
 template <typename Fn>
 std::string name_in(List list, const std::array<Fn *, hooks_per_list> &hooks, const void *fn) {
-    for (int id = 0; id < hooks_per_list; ++id) {
-        if (reinterpret_cast<const void *>(hooks[id]) == fn) {
+    for (int id = 0; id < hooks_per_list; ++id)
+        if (reinterpret_cast<const void *>(hooks[id]) == fn)
             return describe(HookRef{list, id});
-        }
-    }
     return "?";
 }
 
@@ -125,11 +119,9 @@ void set_descriptors(SIM_DESC sd0, SIM_DESC sd1) {
 }
 
 int descriptor_index(SIM_DESC sd) {
-    for (int d = 0; d < descriptor_count; ++d) {
-        if (descriptors[d] == sd) {
+    for (int d = 0; d < descriptor_count; ++d)
+        if (descriptors[d] == sd)
             return d;
-        }
-    }
     return -1;
 }
 

@@ -4,10 +4,10 @@
 #ifndef TESTS_HOOKREG_MODEL_REAL_HOOKS_H
 #define TESTS_HOOKREG_MODEL_REAL_HOOKS_H
 
-#include <string>
-
 #include "sim-base.h"
 #include "steps.h"
+
+#include <string>
 
 namespace hookreg_check::real {
 

@@ -21,21 +21,18 @@ std::string result_kind(int result) {
 } // namespace
 
 void ReferenceModel::assert_magic(int d) {
-    if (descriptors_[d].magic != magic_number) {
+    if (descriptors_[d].magic != magic_number)
         throw Reported{magic_text};
-    }
 }
 
 void ReferenceModel::assert_registry_installed(int d) {
-    if (descriptors_[d].module_list < 0) {
+    if (descriptors_[d].module_list < 0)
         throw Reported{installed_text};
-    }
 }
 
 void ReferenceModel::assert_registry_absent(int d) {
-    if (descriptors_[d].module_list >= 0) {
+    if (descriptors_[d].module_list >= 0)
         throw Reported{absent_text};
-    }
 }
 
 int ReferenceModel::allocate(char kind) {
@@ -50,11 +47,9 @@ void ReferenceModel::release(int block) {
 
 std::vector<int> ReferenceModel::live_blocks() const {
     std::vector<int> live;
-    for (std::size_t i = 0; i < blocks_.size(); ++i) {
-        if (std::islower(blocks_[i])) {
+    for (std::size_t i = 0; i < blocks_.size(); ++i)
+        if (std::islower(blocks_[i]))
             live.push_back(static_cast<int>(i));
-        }
-    }
     return live;
 }
 
@@ -68,11 +63,10 @@ void ReferenceModel::add(int d, HookRef hook) {
         note("a failed add loses its node");
         throw;
     }
-    if (added_at_end(hook.list)) {
+    if (added_at_end(hook.list))
         list(d, hook.list).push_back({hook, block});
-    } else {
+    else
         list(d, hook.list).push_front({hook, block});
-    }
 }
 
 int ReferenceModel::call(int d, HookRef hook, std::optional<int> verbose) {
@@ -95,9 +89,8 @@ int ReferenceModel::run(int d, List l, int verbose) {
     const int first_new_block = blocks_allocated();
     // Whether the walk goes on after this node.
     const auto visit = [&](const Node node) {
-        if (node.block >= first_new_block) {
+        if (node.block >= first_new_block)
             note(name + " run reaches a hook added during the run");
-        }
         const int result =
             call(d, node.hook, l == List::info ? std::optional<int>(verbose) : std::nullopt);
         if (has_result(l) && result != 1) {
@@ -107,22 +100,17 @@ int ReferenceModel::run(int d, List l, int verbose) {
         return true;
     };
     if (added_at_end(l)) {
-        for (std::size_t i = 0; i < list(d, l).size(); ++i) {
-            if (!visit(list(d, l)[i])) {
+        for (std::size_t i = 0; i < list(d, l).size(); ++i)
+            if (!visit(list(d, l)[i]))
                 return 0;
-            }
-        }
         return 1;
     }
     const std::vector<Node> at_start(list(d, l).begin(), list(d, l).end());
-    for (const Node &node : at_start) {
-        if (!visit(node)) {
+    for (const Node &node : at_start)
+        if (!visit(node))
             return 0;
-        }
-    }
-    if (list(d, l).size() > at_start.size()) {
+    if (list(d, l).size() > at_start.size())
         note(name + " run passes over hooks added at its front");
-    }
     return 1;
 }
 
@@ -132,19 +120,15 @@ void ReferenceModel::uninstall(int d) {
     const int first_new_block = blocks_allocated();
     const std::vector<Node> at_start(list(d, List::uninstall).begin(),
                                      list(d, List::uninstall).end());
-    for (const Node &node : at_start) {
+    for (const Node &node : at_start)
         call(d, node.hook, std::nullopt);
-    }
-    if (list(d, List::uninstall).size() > at_start.size()) {
+    if (list(d, List::uninstall).size() > at_start.size())
         note("uninstall run passes over hooks added at its front");
-    }
-    if (blocks_allocated() > first_new_block) {
+    if (blocks_allocated() > first_new_block)
         note("uninstall frees hooks added by uninstall hooks");
-    }
     for (List l : {List::init, List::resume, List::suspend, List::uninstall, List::info}) {
-        for (const Node &node : list(d, l)) {
+        for (const Node &node : list(d, l))
             release(node.block);
-        }
         list(d, l).clear();
     }
     release(descriptors_[d].module_list);
@@ -158,24 +142,21 @@ int ReferenceModel::install(int d, const InstallPlan &plan) {
     for (int position = 1; position <= install_positions; ++position) {
         log_.push_back("install " + std::to_string(position));
         log_.push_back(module_entry(position, d, seen_by(d)));
-        for (HookRef hook : plan.adds[position - 1]) {
+        for (HookRef hook : plan.adds[position - 1])
             add(d, hook);
-        }
         const int result = plan.result_at(position);
         if (result != 1) {
             note("install fails at module " + std::to_string(position));
             note("install fails with a result " + result_kind(result));
-            if (!list(d, List::uninstall).empty()) {
+            if (!list(d, List::uninstall).empty())
                 note("failed install runs uninstall hooks");
-            }
             uninstall(d);
             assert_registry_absent(d);
             return 0;
         }
     }
-    if (installed(1 - d)) {
+    if (installed(1 - d))
         note("both descriptors installed");
-    }
     return 1;
 }
 
@@ -206,9 +187,8 @@ int ReferenceModel::post_argv(int d) {
     descriptors_[d].cpu_state = d;
     descriptors_[d].cpu_index = 0;
     const int result = run(d, List::init);
-    if (result != 1) {
+    if (result != 1)
         note("post-argv start-up fails in an init hook");
-    }
     return result;
 }
 
@@ -280,9 +260,8 @@ Observation ReferenceModel::apply(const Step &step) {
 
 int ReferenceModel::adding_uninstall_hooks(int descriptor) const {
     int adding = 0;
-    for (const Node &node : descriptors_[descriptor].lists[static_cast<int>(List::uninstall)]) {
+    for (const Node &node : descriptors_[descriptor].lists[static_cast<int>(List::uninstall)])
         adding += pool_.at(node.hook).adds ? 1 : 0;
-    }
     return adding;
 }
 
@@ -290,9 +269,8 @@ Seen ReferenceModel::seen_by(int d) const {
     const Descriptor &m = descriptors_[d];
     Seen seen;
     seen.modules = installed(d);
-    for (int l = 0; l < list_count; ++l) {
+    for (int l = 0; l < list_count; ++l)
         seen.lengths[l] = static_cast<int>(m.lists[l].size());
-    }
     seen.cpu_state = m.cpu_state < 0 ? "null" : sd_name(m.cpu_state);
     seen.cpu_index = m.cpu_index;
     return seen;
@@ -310,11 +288,9 @@ void ReferenceModel::fill_view(Observation &o) const {
         v.cpu_state = m.cpu_state < 0 ? "null" : sd_name(m.cpu_state);
         v.cpu_index = m.cpu_index;
         v.module_list = m.module_list;
-        for (int l = 0; l < list_count; ++l) {
-            for (const Node &node : m.lists[l]) {
+        for (int l = 0; l < list_count; ++l)
+            for (const Node &node : m.lists[l])
                 v.lists[l].push_back({describe(node.hook), node.block});
-            }
-        }
     }
     o.blocks = blocks_;
     o.freed = freed_;

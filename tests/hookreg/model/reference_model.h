@@ -5,14 +5,14 @@
 #ifndef TESTS_HOOKREG_MODEL_REFERENCE_MODEL_H
 #define TESTS_HOOKREG_MODEL_REFERENCE_MODEL_H
 
+#include "observation.h"
+
 #include <array>
 #include <deque>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "observation.h"
 
 namespace hookreg_check {
 
@@ -68,9 +68,8 @@ class ReferenceModel {
     std::string perform(const Step &step);
     std::string outcome_of(const Step &step);
     void note(const std::string &situation) {
-        if (situations_ != nullptr) {
+        if (situations_ != nullptr)
             situations_->insert(situation);
-        }
     }
     void assert_magic(int d);
     void assert_registry_installed(int d);

@@ -1,8 +1,8 @@
 // The model on cases worked out by hand from the registry's rules, so that a
 // mistake in the model cannot pass for agreement with the registry.
-#include <gtest/gtest.h>
-
 #include "reference_model.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,9 +48,8 @@ TEST(RegistryModel, RunStopsAtFirstResultOtherThanOneAndStartsFromHeadAgain) {
     pool.at({List::init, 1}).result = 257;
     ReferenceModel model(pool);
     model.apply(install());
-    for (int id : {0, 1, 2}) {
+    for (int id : {0, 1, 2})
         model.apply(add(List::init, id));
-    }
     for (int run = 0; run < 2; ++run) {
         const Observation o = model.apply(op(Kind::init));
         EXPECT_EQ(o.outcome, "returned 0");

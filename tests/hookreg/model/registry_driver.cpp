@@ -1,11 +1,11 @@
 #include "registry_driver.h"
 
+#include "real_hooks.h"
+#include "standin/standin.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
-
-#include "real_hooks.h"
-#include "standin/standin.h"
 
 namespace hookreg_check {
 
@@ -24,9 +24,8 @@ class BlockNumbers {
   public:
     BlockNumbers() {
         const std::vector<standin::Block> blocks = standin::blocks();
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::size_t i = 0; i < blocks.size(); ++i)
             numbers_[blocks[i].address] = static_cast<int>(i);
-        }
     }
     int of(const void *address) const {
         const auto found = numbers_.find(address);
@@ -65,9 +64,8 @@ std::string report_outcome(const standin::Report &report, int &line) {
     const std::size_t rest = m.find(": assertion failed - ");
     const std::size_t colon = rest == std::string::npos ? rest : m.rfind(':', rest - 1);
     if (colon == std::string::npos || colon + 1 == rest ||
-        m.find_first_not_of("0123456789", colon + 1) != rest) {
+        m.find_first_not_of("0123456789", colon + 1) != rest)
         return to + ": " + m;
-    }
     line = std::stoi(m.substr(colon + 1, rest - colon - 1));
     return to + ": " + m.substr(0, colon) + ":@" + m.substr(rest);
 }
@@ -75,19 +73,16 @@ std::string report_outcome(const standin::Report &report, int &line) {
 } // namespace
 
 RegistryDriver::RegistryDriver(const Pool &pool) : pool_(pool) {
-    for (sim_state &state : states_) {
+    for (sim_state &state : states_)
         STATE_MAGIC(&state) = SIM_MAGIC_NUMBER;
-    }
     real::set_descriptors(&states_[0], &states_[1]);
     real::set_pool(&pool_);
 }
 
 RegistryDriver::~RegistryDriver() {
-    for (const char *name : cpu_name_seen_) {
-        if (is_string(name)) {
+    for (const char *name : cpu_name_seen_)
+        if (is_string(name))
             std::free(const_cast<char *>(name));
-        }
-    }
     real::set_pool(nullptr);
 }
 
@@ -148,9 +143,8 @@ std::string RegistryDriver::call(const Step &step, int &report_line) {
         pool_.at(step.hook).result = step.value;
         return "framework";
     }
-    if (report) {
+    if (report)
         return report_outcome(*report, report_line);
-    }
     return has_result ? "returned " + std::to_string(result) : "returned";
 }
 
@@ -159,28 +153,23 @@ std::string RegistryDriver::call(const Step &step, int &report_line) {
 void RegistryDriver::take_over_cpu_names() {
     for (int d = 0; d < descriptor_count; ++d) {
         const char *name = CPU_NAME(STATE_CPU(&states_[d], 0));
-        if (name == cpu_name_seen_[d]) {
+        if (name == cpu_name_seen_[d])
             continue;
-        }
-        if (is_string(cpu_name_seen_[d])) {
+        if (is_string(cpu_name_seen_[d]))
             std::free(const_cast<char *>(cpu_name_seen_[d]));
-        }
-        if (is_string(name)) {
+        if (is_string(name))
             ++cpu_names_given_[d];
-        }
         cpu_name_seen_[d] = name;
     }
 }
 
 std::string RegistryDriver::my_name_of(const char *name) const {
-    if (name == nullptr) {
+    if (name == nullptr)
         return "null";
-    }
     for (std::size_t i = 0; i < mynames_.size(); ++i) {
         const char *start = mynames_[i].c_str();
-        if (name >= start && name <= start + mynames_[i].size()) {
+        if (name >= start && name <= start + mynames_[i].size())
             return "name " + std::to_string(i) + " + " + std::to_string(name - start);
-        }
     }
     return "foreign";
 }
@@ -221,12 +210,10 @@ Observation RegistryDriver::apply(const Step &step) {
     o.outcome = call(step, o.report_line);
     o.log = standin::log();
     take_over_cpu_names();
-    for (int d = 0; d < descriptor_count; ++d) {
+    for (int d = 0; d < descriptor_count; ++d)
         o.descriptors[d] = view(d);
-    }
-    for (const standin::Block &block : standin::blocks()) {
+    for (const standin::Block &block : standin::blocks())
         o.blocks.push_back(block_letter(block));
-    }
     // Addresses are handed out again once freed: a freed address is that of the
     // block freed during this step.
     const std::vector<standin::Block> blocks = standin::blocks();
@@ -235,9 +222,8 @@ Observation RegistryDriver::apply(const Step &step) {
         int number = -1;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             const bool freed_now = blocks[b].freed && (b >= before.size() || !before[b].freed);
-            if (freed_now && blocks[b].address == freed[i]) {
+            if (freed_now && blocks[b].address == freed[i])
                 number = static_cast<int>(b);
-            }
         }
         o.freed.push_back(number);
     }

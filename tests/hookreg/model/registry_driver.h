@@ -5,11 +5,11 @@
 #ifndef TESTS_HOOKREG_MODEL_REGISTRY_DRIVER_H
 #define TESTS_HOOKREG_MODEL_REGISTRY_DRIVER_H
 
-#include <deque>
-#include <string>
-
 #include "observation.h"
 #include "sim-base.h"
+
+#include <deque>
+#include <string>
 
 namespace hookreg_check {
 

@@ -59,9 +59,8 @@ void ReportLines::read_source() {
 std::optional<std::string> ReportLines::check(const std::string &operation, const std::string &text,
                                               int line) {
     const Body body = body_of(operation);
-    if (body.last == 0) {
+    if (body.last == 0)
         return "no definition of " + operation + " found in " + HOOKREG_SOURCE;
-    }
     if (line <= body.first || line >= body.last) {
         return where(operation, text) + " names line " + std::to_string(line) +
                ", outside the body, lines " + std::to_string(body.first) + " to " +
@@ -73,9 +72,8 @@ std::optional<std::string> ReportLines::check(const std::string &operation, cons
                std::to_string(known->second);
     }
     for (const auto &[key, other_line] : seen_) {
-        if (key.first != operation || key.second == text) {
+        if (key.first != operation || key.second == text)
             continue;
-        }
         const bool magic_here = text == magic_text;
         if (magic_here ? line >= other_line : other_line >= line) {
             return where(operation, text) + " names line " + std::to_string(line) + ", and \"" +

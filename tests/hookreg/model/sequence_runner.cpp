@@ -27,26 +27,23 @@ std::vector<std::string> step_differences(ReferenceModel &model, RegistryDriver 
     std::vector<std::string> found = differences(expected, seen);
     if (found.empty() && seen.report_line != 0) {
         if (auto wrong =
-                lines.check(operation_name(step), report_text(seen.outcome), seen.report_line)) {
+                lines.check(operation_name(step), report_text(seen.outcome), seen.report_line))
             found.push_back(*wrong);
-        }
     }
     return found;
 }
 
 std::string failure(int number, const Step &step, const std::vector<std::string> &found) {
     std::string text = "step " + std::to_string(number) + ", " + describe(step) + ":\n";
-    for (const std::string &line : found) {
+    for (const std::string &line : found)
         text += "    " + line + "\n";
-    }
     return text;
 }
 
 std::string live_blocks_text(const std::vector<int> &blocks) {
     std::string text;
-    for (int block : blocks) {
+    for (int block : blocks)
         text += " " + std::to_string(block);
-    }
     return text;
 }
 
@@ -62,18 +59,14 @@ std::string compare_throughout(const Sequence &sequence, std::vector<int> &lost)
     int number = 0;
     for (const Step &step : sequence.steps) {
         ++number;
-        if (!admissible(model, step)) {
+        if (!admissible(model, step))
             break;
-        }
-        if (auto found = step_differences(model, real, lines, step); !found.empty()) {
+        if (auto found = step_differences(model, real, lines, step); !found.empty())
             return failure(number, step, found);
-        }
     }
-    for (const Step &step : ending_steps(model)) {
-        if (auto found = step_differences(model, real, lines, step); !found.empty()) {
+    for (const Step &step : ending_steps(model))
+        if (auto found = step_differences(model, real, lines, step); !found.empty())
             return failure(++number, step, found) + "    (a step that ends the sequence)\n";
-        }
-    }
     lost = model.live_blocks();
     return "";
 }
@@ -87,18 +80,16 @@ Outcome run_sequence(const Sequence &sequence) {
     // The model's live blocks are those that failed add operations lost; the
     // comparison of the blocks has shown that the registry's are the same.
     const int left = standin::free_live_blocks();
-    if (!found.empty()) {
+    if (!found.empty())
         return {false, found};
-    }
     if (left != static_cast<int>(lost.size())) {
         return {false, "at the end " + std::to_string(left) +
                            " zalloc blocks were live, expected the " + std::to_string(lost.size()) +
                            " lost nodes" + live_blocks_text(lost) + "\n"};
     }
 #if defined(__SANITIZE_ADDRESS__)
-    if (__lsan_do_recoverable_leak_check() != 0) {
+    if (__lsan_do_recoverable_leak_check() != 0)
         return {false, "the leak checker found memory left at the end (see its report above)\n"};
-    }
 #endif
     return {};
 }

@@ -4,9 +4,9 @@
 #ifndef TESTS_HOOKREG_MODEL_SEQUENCE_RUNNER_H
 #define TESTS_HOOKREG_MODEL_SEQUENCE_RUNNER_H
 
-#include <string>
-
 #include "steps.h"
+
+#include <string>
 
 namespace hookreg_check {
 

@@ -17,9 +17,8 @@ int main(int argc, char **argv) {
         soak::Result r;
         r.passed = outcome.passed;
         r.steps = sequence.steps.size();
-        if (!r.passed) {
+        if (!r.passed)
             r.report = hookreg_check::failure_report(sequence, outcome, replay);
-        }
         return r;
     };
     return soak::main(registry, argc, argv);

@@ -44,14 +44,12 @@ HookRef any_hook(SeededChoices &choices) {
 }
 
 std::string any_myname(SeededChoices &choices) {
-    if (choices.percent(50)) {
+    if (choices.percent(50))
         return choices.pick(mynames);
-    }
     constexpr char letters[] = {'a', 'b', '/', '/', ':', '.'};
     std::string name;
-    for (int n = choices.below(12); n > 0; --n) {
+    for (int n = choices.below(12); n > 0; --n)
         name += choices.pick(letters);
-    }
     return name;
 }
 
@@ -62,11 +60,9 @@ InstallPlan any_plan(SeededChoices &choices) {
         plan.failing_result = choices.pick(failing_results);
     }
     for (auto &adds : plan.adds) {
-        if (choices.percent(25)) {
-            for (int n = 1 + choices.below(3); n > 0; --n) {
+        if (choices.percent(25))
+            for (int n = 1 + choices.below(3); n > 0; --n)
                 adds.push_back(any_hook(choices));
-            }
-        }
     }
     return plan;
 }
@@ -76,12 +72,10 @@ Pool any_pool(SeededChoices &choices) {
     for (List list : all_lists) {
         for (int id = 0; id < hooks_per_list; ++id) {
             HookBehaviour &b = pool.at({list, id});
-            if (has_result(list) && choices.percent(25)) {
+            if (has_result(list) && choices.percent(25))
                 b.result = choices.pick(failing_results);
-            }
-            if (id >= plain_hooks && choices.percent(70)) {
+            if (id >= plain_hooks && choices.percent(70))
                 b.adds = HookRef{all_lists[choices.below(list_count)], choices.below(plain_hooks)};
-            }
         }
     }
     return pool;
@@ -103,15 +97,13 @@ constexpr Weighted weights[] = {
 
 Kind any_kind(SeededChoices &choices, bool installed) {
     int total = 0;
-    for (const Weighted &w : weights) {
+    for (const Weighted &w : weights)
         total += installed ? w.installed : w.absent;
-    }
     int at = choices.below(total);
     for (const Weighted &w : weights) {
         at -= installed ? w.installed : w.absent;
-        if (at < 0) {
+        if (at < 0)
             return w.kind;
-        }
     }
     return Kind::init;
 }
@@ -170,9 +162,8 @@ Sequence generate(std::uint64_t seed, int max_steps) {
     ReferenceModel model(sequence.pool);
     for (int length = 1 + choices.below(max_steps); length > 0; --length) {
         const Step step = any_step(choices, model);
-        if (!admissible(model, step)) {
+        if (!admissible(model, step))
             break;
-        }
         model.advance(step);
         sequence.steps.push_back(step);
     }
@@ -184,21 +175,18 @@ bool admissible(const ReferenceModel &model, const Step &step) {
     ReferenceModel after = model.trial();
     after.advance(step);
     int blocks = after.blocks_allocated();
-    for (int d = 0; d < descriptor_count; ++d) {
+    for (int d = 0; d < descriptor_count; ++d)
         blocks += after.installed(d) ? after.adding_uninstall_hooks(d) : 0;
-    }
     return blocks <= block_limit;
 }
 
 std::vector<Step> ending_steps(const ReferenceModel &model) {
     std::vector<Step> steps;
     for (int d = 0; d < descriptor_count; ++d) {
-        if (!model.magic_valid(d)) {
+        if (!model.magic_valid(d))
             steps.push_back(step_of(Kind::restore_magic, d));
-        }
-        if (model.installed(d)) {
+        if (model.installed(d))
             steps.push_back(step_of(Kind::uninstall, d));
-        }
     }
     return steps;
 }
@@ -207,14 +195,12 @@ std::set<std::string> situations_of(const Sequence &sequence) {
     std::set<std::string> situations;
     ReferenceModel model(sequence.pool, &situations);
     for (const Step &step : sequence.steps) {
-        if (!admissible(model, step)) {
+        if (!admissible(model, step))
             break;
-        }
         model.advance(step);
     }
-    for (const Step &step : ending_steps(model)) {
+    for (const Step &step : ending_steps(model))
         model.advance(step);
-    }
     return situations;
 }
 

@@ -4,12 +4,12 @@
 #ifndef TESTS_HOOKREG_MODEL_STEP_GENERATOR_H
 #define TESTS_HOOKREG_MODEL_STEP_GENERATOR_H
 
+#include "reference_model.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "reference_model.h"
 
 namespace hookreg_check {
 

@@ -24,9 +24,8 @@ std::string describe(const InstallPlan &plan) {
         const auto &adds = plan.adds[p - 1];
         if (!adds.empty()) {
             text += "; module " + std::to_string(p) + " adds";
-            for (HookRef hook : adds) {
+            for (HookRef hook : adds)
                 text += " " + describe(hook);
-            }
         }
     }
     return text;
@@ -100,9 +99,8 @@ std::string describe(const Step &step) {
 std::string describe(const Sequence &sequence) {
     std::string text = "seed " + std::to_string(sequence.seed) + ", hooks that differ:\n" +
                        describe(sequence.pool) + "steps:\n";
-    for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+    for (std::size_t i = 0; i < sequence.steps.size(); ++i)
         text += "  " + std::to_string(i + 1) + ". " + describe(sequence.steps[i]) + "\n";
-    }
     return text;
 }
 

@@ -5,12 +5,12 @@
 #ifndef TESTS_HOOKREG_MODEL_STEPS_H
 #define TESTS_HOOKREG_MODEL_STEPS_H
 
+#include "pool.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "pool.h"
 
 namespace hookreg_check {
 

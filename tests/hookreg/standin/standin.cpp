@@ -32,9 +32,8 @@ char poison_byte;
 
 void reset() {
     log().clear();
-    for (auto &b : behaviours) {
+    for (auto &b : behaviours)
         b = InstallBehaviour{};
-    }
     modules_add_uninstall_hooks = false;
     asprintf_fails = false;
     block_count = 0;
@@ -66,9 +65,8 @@ std::vector<Block> blocks() {
 
 std::vector<void *> freed_in_order() {
     std::vector<void *> order;
-    for (int i = 0; i < freed_count; ++i) {
+    for (int i = 0; i < freed_count; ++i)
         order.push_back(block_table[freed_order[i]].address);
-    }
     return order;
 }
 
@@ -106,13 +104,11 @@ void uninstall_module(SIM_DESC) {
 template <int Position>
 SIM_RC install_module(SIM_DESC sd) {
     log().push_back("install " + std::to_string(Position));
-    if (modules_add_uninstall_hooks) {
+    if (modules_add_uninstall_hooks)
         hookreg_add_uninstall_fn(sd, uninstall_module<Position>);
-    }
     const InstallBehaviour &behaviour = behaviours[Position - 1];
-    if (behaviour.during != nullptr) {
+    if (behaviour.during != nullptr)
         behaviour.during(sd);
-    }
     return behaviour.result;
 }
 

@@ -7,12 +7,12 @@
 #ifndef TESTS_HOOKREG_STANDIN_H
 #define TESTS_HOOKREG_STANDIN_H
 
+#include "sim-base.h"
+
 #include <csetjmp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "sim-base.h"
 
 namespace standin {
 
@@ -64,9 +64,8 @@ Report take_report();
 template <typename Op>
 std::optional<Report> report_of(Op op) {
     std::jmp_buf target;
-    if (setjmp(target) != 0) {
+    if (setjmp(target) != 0)
         return detail::take_report();
-    }
     detail::expect_report(&target);
     op();
     detail::expect_report(nullptr);

@@ -5,10 +5,10 @@
 #include "reference_model.h"
 #include "step_generator.h"
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include "sequence_runner.h"
 #include "steps.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace timer_check {

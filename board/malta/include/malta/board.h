@@ -5,11 +5,11 @@
 #ifndef MALTA_BOARD_H
 #define MALTA_BOARD_H
 
-#include <stdint.h>
-
 #include "malta/frame.h"
 #include "malta/program_end.h"
 #include "malta/tick_timer.h"
+
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
