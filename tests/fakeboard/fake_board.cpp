@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace fake {
 namespace {
@@ -18,6 +19,7 @@ target::uint32 board_tick = 0;
 int errno_cell = 0;
 AssertReport assertion;
 std::jmp_buf *assertion_catcher = nullptr;
+std::function<void(int, void *)> signal_action;
 
 const char *name(Op op) {
     switch (op) {
@@ -84,6 +86,9 @@ bool timer_registered() {
 }
 target::uint32 running_tick() {
     return board_tick;
+}
+void on_signal(std::function<void(int, void *)> action) {
+    signal_action = std::move(action);
 }
 int errno_value() {
     return errno_cell;
@@ -168,6 +173,8 @@ int splx(int mask) {
 int _sig_raise(int code, int signal, void *ctx) {
     fake::detail::record(Op::sig_raise, signal);
     fake::raise_log.push_back({code, signal, ctx, fake::current_level});
+    if (fake::signal_action)
+        fake::signal_action(signal, ctx);
     return 0;
 }
 

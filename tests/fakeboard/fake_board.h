@@ -71,6 +71,11 @@ target::uint32 tick(target::uint32 ticks, void *ctx = nullptr);
 // returned by the tick callback; 0 before either.
 target::uint32 running_tick();
 
+// What the run time does when _sig_raise delivers a signal, after recording it: a
+// signal handler of the program, which may call back into the service. None by
+// default.
+void on_signal(std::function<void(int signal, void *ctx)> action);
+
 int errno_value();
 void set_errno(int value);
 

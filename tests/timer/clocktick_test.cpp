@@ -276,32 +276,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ReloadCase{{100000000, 999999}, {10, 0}, {10, 0}, {100000010, 999999}},
                       ReloadCase{{3, 700000}, {-10, 500000}, {-1, 0}, {1, 600000}}));
 
-// 0 s 0 us marks a disarmed slot, so an expiry that falls on it (the clock can be set
-// before it) is held 1 us later: the timer stays armed and counted, and still fires.
-TEST_F(TimeService, ArmedExpiryOnTheZeroInstantIsHeldOneMicrosecondLater) {
+// An expiry of 0 s 0 us (the clock set below zero) is one like any other: the tick
+// that reaches it notifies it, the slot stays armed and counted until then, and its
+// remaining time is exact.
+TEST_F(TimeService, OneShotExpiryOnTheZeroInstantIsReachedByItsTick) {
     start();
     set_clock({-2, 0});
     ASSERT_EQ(arm(0, {2, 0}), 0);
-    EXPECT_EQ(report(0).it_value, (timeval{2, 1}));
-    set_clock({0, 0});
-    tick(0);
-    EXPECT_TRUE(fake::raises().empty());
-    set_clock({0, 1});
-    EXPECT_EQ(tick(0), maxtick) << "the last armed timer expired";
+    EXPECT_EQ(report(0).it_value, (timeval{2, 0}));
+    EXPECT_EQ(fake::running_tick(), 1000u) << "a whole-second expiry, counted";
+    set_clock({-1, 999000});
+    EXPECT_EQ(report(0).it_value, (timeval{0, 1000}));
+    EXPECT_EQ(tick(1), maxtick) << "the last armed timer expired";
     EXPECT_EQ(fake::raises().size(), 1u);
+    EXPECT_EQ(report(0).it_value, (timeval{0, 0}));
 }
 
-TEST_F(TimeService, ReloadOntoTheZeroInstantIsHeldOneMicrosecondLater) {
+TEST_F(TimeService, DisarmingAnExpiryOnTheZeroInstantUncountsIt) {
     start();
-    arm_at(1, {-1, 0}, {0, 500000});
-    set_clock({-1, 600000});
-    EXPECT_EQ(tick(0), 500000u);
-    EXPECT_EQ(report(1).it_value, (timeval{0, 400001}));
-    set_clock({0, 1});
-    tick(0);
-    EXPECT_EQ(fake::raises().size(), 2u);
-    ASSERT_EQ(arm(1, {0, 0}), 0);
+    set_clock({-1, 0});
+    ASSERT_EQ(arm(2, {1, 0}, {0, 500000}), 0); // expiry {0, 0}
+    ASSERT_EQ(arm(3, {5, 0}, {0, 200000}), 0);
+    EXPECT_EQ(fake::running_tick(), 100000u);
+    ASSERT_EQ(arm(3, {0, 0}), 0);
+    EXPECT_EQ(fake::running_tick(), 500000u) << "slot 2 stays armed on {0, 0}";
+    ASSERT_EQ(arm(2, {0, 0}), 0);
     EXPECT_EQ(fake::running_tick(), maxtick) << "no timer is left counted";
 }
+
+// A periodic timer whose grid passes 0 s 0 us: every tick on the grid notifies it
+// with lateness zero, and the remaining time after each is one interval.
+struct ZeroGridCase {
+    timeval interval;
+    timeval clock; // where it is armed, one interval before its first expiry
+    int ticks;
+};
+
+class ZeroGrid : public TimeService, public ::testing::WithParamInterface<ZeroGridCase> {};
+
+TEST_P(ZeroGrid, RepeatedAdditionCarriesThroughZero) {
+    const ZeroGridCase &c = GetParam();
+    start();
+    set_clock(c.clock);
+    ASSERT_EQ(arm(2, c.interval, c.interval, recording_handler<2>), 0);
+    const uint32 length = fake::running_tick();
+    ASSERT_EQ(static_cast<long long>(length), to_usec(c.interval));
+    for (int i = 1; i <= c.ticks; ++i) {
+        EXPECT_EQ(tick(1), length);
+        ASSERT_EQ(handler_calls.size(), static_cast<size_t>(i)) << "at " << clock_at_tick();
+        EXPECT_EQ(handler_calls.back().lateness, (timeval{0, 0})) << "at " << clock_at_tick();
+        EXPECT_EQ(report(2).it_value, c.interval) << "at " << clock_at_tick();
+    }
+    // Still counted: a re-selection over another slot keeps the timer's length.
+    ASSERT_EQ(arm(0, {0, 0}), 0);
+    EXPECT_EQ(fake::running_tick(), length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, ZeroGrid,
+                         ::testing::Values(ZeroGridCase{{0, 500000}, {-2, 0}, 8},
+                                           ZeroGridCase{{1, 0}, {-3, 0}, 5},
+                                           ZeroGridCase{{0, 1000}, {-1, 996000}, 6},
+                                           ZeroGridCase{{2, 0}, {-4, 0}, 4}));
 
 } // namespace

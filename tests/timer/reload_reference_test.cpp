@@ -1,6 +1,8 @@
 // The reload of a periodic timer, compared on generated cases with its definition:
 // add the interval to the expiry again and again and stop at the first sum later
-// than the clock.
+// than the clock. The definition runs in wide integers; the service in 32-bit seconds
+// that wrap, which give the same times for a clock less than 2^31 s past the expiry,
+// across the wrap too.
 #include "timer_fixture.h"
 
 #include <cstdint>
@@ -40,14 +42,15 @@ struct Case {
     Time expiry, interval, clock;
 };
 
-// Normalised expiries and intervals of every size a request accepts, and clocks from
-// the expiry itself up to many thousands of intervals past it, often exactly on a
-// later expiry.
+// Normalised expiries anywhere in 32-bit seconds and intervals of every size a
+// request accepts, and clocks from the expiry itself up to many thousands of
+// intervals past it, often exactly on a later expiry, the wrap of the seconds often
+// in between.
 class CaseMaker {
   public:
     Case next() {
         for (;;) {
-            Case c{{pick(-2000000000, 2000000000), pick(0, 999999)}, interval(), {}};
+            Case c{{first_second(), pick(0, 999999)}, interval(), {}};
             const int64_t interval_usec = c.interval.sec * 1000000 + c.interval.usec;
             const int64_t passed = intervals_passed();
             const int64_t within = pick(0, 3) == 0 ? 0 : pick(0, interval_usec - 1);
@@ -55,9 +58,10 @@ class CaseMaker {
                 c.expiry.sec * 1000000 + c.expiry.usec + passed * interval_usec + within;
             c.clock = {floor_div(clock_usec, 1000000),
                        clock_usec - floor_div(clock_usec, 1000000) * 1000000};
-            // Every sum the definition forms must stay within 32-bit seconds.
+            // Within the reach of the wrapped comparison: every sum the definition forms
+            // less than 2^31 s after the expiry.
             const Time last = reference_reload(c.expiry, c.interval, c.clock);
-            if (last.sec <= INT32_MAX && !(last.sec == 0 && last.usec == 0))
+            if (last.sec - c.expiry.sec < (int64_t{1} << 31) - 1)
                 return c;
         }
     }
@@ -86,6 +90,13 @@ class CaseMaker {
         }
     }
 
+    // Often just before the wrap, so that the clock and the reloads pass it.
+    int64_t first_second() {
+        if (pick(0, 2) == 0)
+            return INT32_MAX - pick(0, 200000000);
+        return pick(INT32_MIN, INT32_MAX);
+    }
+
     int64_t intervals_passed() {
         switch (pick(0, 4)) {
         case 0:
@@ -104,8 +115,14 @@ class CaseMaker {
     static int64_t floor_div(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 };
 
+// The target's words: the seconds wrapped to 32 bits.
 timeval narrow(Time t) {
-    return {static_cast<target::int32>(t.sec), static_cast<target::int32>(t.usec)};
+    return {static_cast<target::int32>(static_cast<uint32_t>(t.sec)),
+            static_cast<target::int32>(t.usec)};
+}
+
+long long usec_between(Time from, Time to) {
+    return (to.sec - from.sec) * 1000000 + (to.usec - from.usec);
 }
 
 TEST_F(TimeService, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
@@ -120,14 +137,13 @@ TEST_F(TimeService, ReloadEqualsRepeatedAdditionOnGeneratedCases) {
         fake::clear_calls();
         fake::tick(0);
         const timeval left = report(1).it_value;
-        const timeval want = from_usec(to_usec(narrow(expected)) - to_usec(narrow(c.clock)));
+        const timeval want = from_usec(usec_between(c.clock, expected));
         if (fake::raises().size() != 1 || !(left == want)) {
             ++failures;
             ADD_FAILURE() << "case " << i << ": expiry " << narrow(c.expiry) << " interval "
                           << narrow(c.interval) << " clock " << narrow(c.clock) << ": "
-                          << fake::raises().size() << " notifications, next expiry "
-                          << plus_usec(narrow(c.clock), to_usec(left)) << ", expected "
-                          << narrow(expected);
+                          << fake::raises().size() << " notifications,"
+                          << " left " << left << ", expected " << narrow(expected);
         }
         ASSERT_EQ(arm(1, {0, 0}), 0);
     }

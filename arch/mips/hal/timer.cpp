@@ -2,7 +2,8 @@
 // board's tick interrupt, gettimeofday/settimeofday, and four interval timers
 // through getitimer/setitimer.
 //
-// Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers.
+// Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers, armed,
+// rewritten.
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
 // the three masking hooks below, so that a thread package can take them over.
@@ -55,8 +56,8 @@ constexpr uint32_t shortest_tick = 1000;
 constexpr int nslots = 4;
 constexpr int itimersig[nslots] = {SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1};
 
-// Requests longer than this are refused; it keeps any expiry within reach of
-// 32-bit seconds for decades.
+// Requests longer than this are refused; it keeps every expiry far less than 2^31 s
+// from the clock, the reach of the wrapped comparison of seconds.
 constexpr uint32_t longest_request_sec = 100000000;
 // Intervals longer than this tick at the longest length; up to it the period
 // (3600999999 at most) fits in 32 bits.
@@ -71,6 +72,14 @@ uint32_t tick;             // current tick length; 0 while the board timer is st
 uint32_t maxtick;          // longest tick used, and the length while nothing is armed
 itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 int32_t nitimers;          // number of armed slots
+
+// Bit (1 << which) of `armed` is set while slot `which` is armed, so that an expiry of
+// 0 s 0 us, which a clock set below zero can reach, is an expiry like any other. A
+// setitimer sets the slot's bit of `rewritten`; the tick callback clears it before a
+// notification and, finding it set afterwards, leaves the slot as the notification's
+// own setitimer made it.
+uint8_t armed;
+uint8_t rewritten;
 
 // 32-bit seconds wrap on purpose, through unsigned arithmetic.
 int32_t wrapping_add(int32_t a, uint32_t b) {
@@ -113,23 +122,22 @@ void advance(timeval *t, uint32_t usec) {
     }
 }
 
-// Seconds decide first; both comparisons are signed.
+// Seconds decide first, by their difference wrapped to 32 bits and read as signed, so
+// that times keep their order across the wrap of tv_sec (for any two less than 2^31 s
+// apart); microseconds compare signed.
 bool earlier(const timeval &t, const timeval &u) {
-    return t.tv_sec < u.tv_sec || (t.tv_sec == u.tv_sec && t.tv_usec < u.tv_usec);
+    const int32_t ahead = wrapping_sub(u.tv_sec, static_cast<uint32_t>(t.tv_sec));
+    return ahead > 0 || (ahead == 0 && t.tv_usec < u.tv_usec);
 }
 
 bool is_zero(const timeval &t) {
     return t.tv_sec == 0 && t.tv_usec == 0;
 }
-bool is_armed(const itimerval &slot) {
-    return !is_zero(slot.it_value);
+uint8_t bit(int which) {
+    return static_cast<uint8_t>(1u << which);
 }
-
-// 0 s 0 us marks a disarmed slot, yet a clock set before it can carry an expiry onto
-// it; such an expiry is held 1 us later, so that the timer stays armed and counted.
-void keep_armed(timeval *expiry) {
-    if (is_zero(*expiry))
-        expiry->tv_usec = 1;
+bool is_armed(int which) {
+    return (armed & bit(which)) != 0;
 }
 
 // Masked regions. The two kinds of exit differ on purpose: callers that may run
@@ -195,7 +203,7 @@ void reload(timeval *expiry, const timeval &interval) {
     timevaladd(expiry, &interval);
     if (earlier(curtime, *expiry))
         return;
-    timeval behind = curtime; // expiry <= curtime, so behind >= 0
+    timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
     timevalsub(&behind, expiry);
     const uint64_t behind_usec = uint64_t{static_cast<uint32_t>(behind.tv_sec)} * usec_per_sec +
                                  static_cast<uint32_t>(behind.tv_usec);
@@ -224,20 +232,27 @@ void notify(int which, const itimerval &slot, void *ctx) {
 } // namespace
 
 // The tick callback, at interrupt level: advances the clock by the ticks elapsed,
-// notifies each due slot once, and returns the tick length for the ticks to come.
+// notifies each due slot once, and returns the tick length for the ticks to come. A
+// notification may call setitimer (see `rewritten`), which also chooses the tick.
+// setitimer ends by unmasking every interrupt: that is safe here only on a board
+// that holds interrupts off for the whole of its handler whatever the mask says, as
+// an exception level does; a board that nests interrupts would let the next tick in.
 static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which) {
         itimerval &slot = itimers[which];
-        if (!is_armed(slot) || earlier(curtime, slot.it_value))
+        if (!is_armed(which) || earlier(curtime, slot.it_value))
             continue;
+        rewritten &= static_cast<uint8_t>(~bit(which));
         notify(which, slot, ctx);
+        if (rewritten & bit(which))
+            continue;
         if (is_zero(slot.it_interval)) {
             slot.it_value = timeval{0, 0};
+            armed &= static_cast<uint8_t>(~bit(which));
             --nitimers;
         } else {
             reload(&slot.it_value, slot.it_interval);
-            keep_armed(&slot.it_value);
         }
     }
     if (nitimers == 0)
@@ -247,10 +262,10 @@ static uint32_t clocktick(uint32_t ticks, void *ctx) {
 
 namespace {
 
-// Time left from curtime to an absolute expiry; zero when disarmed or due.
-timeval remaining(const timeval &expiry) {
+// Time left from curtime to a slot's absolute expiry; zero when disarmed or due.
+timeval remaining(int which, const timeval &expiry) {
     timeval left = {0, 0};
-    if (!is_zero(expiry) && earlier(curtime, expiry)) {
+    if (is_armed(which) && earlier(curtime, expiry)) {
         left = expiry;
         timevalsub(&left, &curtime);
     }
@@ -295,9 +310,9 @@ bool fits(uint32_t candidate, uint32_t period) {
 uint32_t reselect_tick() {
     uint32_t periods[nslots];
     int32_t narmed = 0;
-    for (const itimerval &slot : itimers)
-        if (is_armed(slot))
-            periods[narmed++] = period(slot);
+    for (int which = 0; which < nslots; ++which)
+        if (is_armed(which))
+            periods[narmed++] = period(itimers[which]);
     for (const uint32_t *candidate = resolutions;; ++candidate) {
         if (*candidate <= shortest_tick)
             return *candidate;
@@ -311,17 +326,19 @@ uint32_t reselect_tick() {
     }
 }
 
-// Stores a checked request into its slot, keeping nitimers in step.
-void install(itimerval *slot, itimerval request) {
+// Stores a checked request into its slot, keeping `armed` and nitimers in step.
+void install(int which, itimerval request) {
     if (!is_zero(request.it_value)) {
-        if (!is_armed(*slot))
+        if (!is_armed(which))
             ++nitimers;
+        armed |= bit(which);
         timevaladd(&request.it_value, &curtime);
-        keep_armed(&request.it_value);
-    } else if (is_armed(*slot)) {
+    } else if (is_armed(which)) {
         --nitimers;
+        armed &= static_cast<uint8_t>(~bit(which));
     }
-    *slot = request;
+    rewritten |= bit(which);
+    itimers[which] = request;
 }
 
 } // namespace
@@ -382,7 +399,7 @@ int getitimer(int which, struct itimerval *value) {
     }
     const itimerval report = masked_then_restore([which] {
         itimerval copy = itimers[which];
-        copy.it_value = remaining(copy.it_value);
+        copy.it_value = remaining(which, copy.it_value);
         return copy;
     });
     *value = report;
@@ -412,7 +429,7 @@ int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue
     const bool running = masked_then_unmask_all([which, &request] {
         if (tick == 0 && !timerstart())
             return false;
-        install(&itimers[which], request);
+        install(which, request);
         tick = nitimers == 0 ? maxtick : reselect_tick();
         _sbd_settimer(tick);
         return true;

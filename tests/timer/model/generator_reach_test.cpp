@@ -24,7 +24,8 @@ struct Reach {
     bool reload_over_several_intervals = false;
     bool clock_set_during_tick = false;
     bool timer_appeared_after_failed_start = false;
-    bool expiry_held_on_arming = false, expiry_held_on_reload = false;
+    bool zero_expiry_on_arming = false, zero_expiry_on_reload = false;
+    bool crossed_wrap = false;
 };
 
 Reach replay_test_seeds() {
@@ -41,8 +42,9 @@ Reach replay_test_seeds() {
             r.assertion |= !obs.assertion.empty();
             r.reload_over_several_intervals |= m.reload_additions > 1;
             r.clock_set_during_tick |= m.clock_set_in_tick;
-            r.expiry_held_on_arming |= m.expiry_held_on_arming;
-            r.expiry_held_on_reload |= m.expiry_held_on_reload;
+            r.zero_expiry_on_arming |= m.zero_expiry_on_arming;
+            r.zero_expiry_on_reload |= m.zero_expiry_on_reload;
+            r.crossed_wrap |= m.crossed_wrap;
             for (const Event &e : obs.events) {
                 if (e.kind == EventKind::handler_call) {
                     r.handlers.insert(e.what);
@@ -86,8 +88,9 @@ TEST(GeneratedSequences, ReachEveryNotificationRefusalAndTickLength) {
     EXPECT_TRUE(r.reload_over_several_intervals);
     EXPECT_TRUE(r.clock_set_during_tick);
     EXPECT_TRUE(r.timer_appeared_after_failed_start);
-    EXPECT_TRUE(r.expiry_held_on_arming);
-    EXPECT_TRUE(r.expiry_held_on_reload);
+    EXPECT_TRUE(r.zero_expiry_on_arming);
+    EXPECT_TRUE(r.zero_expiry_on_reload);
+    EXPECT_TRUE(r.crossed_wrap);
 }
 
 } // namespace

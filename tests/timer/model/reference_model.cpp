@@ -48,24 +48,22 @@ void timevalsub(Time &a, Time b) {
     correct_once(a);
 }
 
-// t earlier than u: seconds first, then microseconds, both signed.
+// Seconds by their wrapped difference: u.sec - t.sec in 32 bits, read as signed.
+long long seconds_ahead(Time t, Time u) {
+    return wrap(static_cast<long long>(u.sec) - t.sec);
+}
+
+// t earlier than u: seconds first, by their wrapped difference, then microseconds.
 bool earlier(Time t, Time u) {
-    return t.sec < u.sec || (t.sec == u.sec && t.usec < u.usec);
+    const long long ahead = seconds_ahead(t, u);
+    return ahead > 0 || (ahead == 0 && t.usec < u.usec);
 }
 
 bool is_zero(Time t) {
     return t.sec == 0 && t.usec == 0;
 }
 bool armed(const Slot &s) {
-    return !is_zero(s.value);
-}
-
-// 0 s 0 us means disarmed; an expiry that falls on it is held 1 us later.
-void keep_armed(Time &expiry, bool &held) {
-    if (is_zero(expiry)) {
-        expiry.usec = 1;
-        held = true;
-    }
+    return s.armed;
 }
 
 // Adds an unsigned count of microseconds: quotient to seconds, remainder to
@@ -103,6 +101,11 @@ bool in_table(uint32 length) {
 
 long long in_usec(Time t) {
     return t.sec * usec_per_sec + t.usec;
+}
+
+// From t to u in microseconds, the seconds by their wrapped difference.
+long long usec_between(Time t, Time u) {
+    return seconds_ahead(t, u) * usec_per_sec + (u.usec - t.usec);
 }
 
 void write(long long *words, Time t) {
@@ -242,7 +245,7 @@ int ReferenceModel::settimeofday(Time tv) {
 Record ReferenceModel::report(int which) const {
     const Slot &slot = service.slots[which];
     Time left{0, 0};
-    if (!is_zero(slot.value) && !earlier(slot.value, service.curtime)) {
+    if (armed(slot) && !earlier(slot.value, service.curtime)) {
         left = slot.value;
         timevalsub(left, service.curtime);
     }
@@ -274,13 +277,9 @@ void ReferenceModel::move_past_curtime(Slot &slot) {
             reload_too_long = true;
             return;
         }
-        const long long carry = expiry.usec + slot.interval.usec >= usec_per_sec ? 1 : 0;
-        if (static_cast<long long>(expiry.sec) + slot.interval.sec + carry >
-            std::numeric_limits<int32>::max())
-            reload_overflow = true;
         timevaladd(expiry, slot.interval);
     } while (!earlier(service.curtime, expiry));
-    keep_armed(expiry, expiry_held_on_reload);
+    zero_expiry_on_reload |= is_zero(expiry);
     slot.value = expiry;
 }
 
@@ -329,16 +328,22 @@ void ReferenceModel::notify(int which, std::uintptr_t ctx) {
 uint32 ReferenceModel::clocktick(uint32 ticks, std::uintptr_t ctx) {
     ServiceModel &s = service;
     const uint32 e = ticks * s.tick;
+    const Time before = s.curtime;
     s.curtime = plus_usec(s.curtime, e);
+    crossed_wrap |= before.sec > 0 && s.curtime.sec < 0;
     for (int which = 0; which < nslots; ++which) {
         Slot &slot = s.slots[which];
         if (!armed(slot))
             continue;
         if (earlier(s.curtime, slot.value))
             continue;
+        const std::uint64_t writes = s.writes[which];
         notify(which, ctx);
+        if (s.writes[which] != writes)
+            continue; // the notification's own setitimer left the slot as it is
         if (is_zero(slot.interval)) {
             slot.value = Time{0, 0};
+            slot.armed = false;
             s.nitimers -= 1;
         } else {
             move_past_curtime(slot);
@@ -407,15 +412,17 @@ int ReferenceModel::setitimer(int which, const Request *value, long long *ovalue
         return -1;
     }
     Slot &slot = service.slots[which];
-    if (!is_zero(copy.value)) {
-        if (is_zero(slot.value))
+    const bool arming = !is_zero(copy.value);
+    if (arming) {
+        if (!armed(slot))
             service.nitimers += 1;
         timevaladd(copy.value, service.curtime);
-        keep_armed(copy.value, expiry_held_on_arming);
-    } else if (!is_zero(slot.value)) {
+        zero_expiry_on_arming |= is_zero(copy.value);
+    } else if (armed(slot)) {
         service.nitimers -= 1;
     }
-    slot = Slot{copy.interval, copy.value, copy.handler};
+    slot = Slot{copy.interval, copy.value, copy.handler, arming};
+    service.writes[which] += 1;
     const uint32 length = service.nitimers == 0 ? service.maxtick : reselect_tick();
     service.tick = length;
     sbd_settimer(length);
@@ -471,9 +478,9 @@ Observation ReferenceModel::apply(const Step &step, int errno_before) {
     clock_set_in_tick = false;
     reload_additions = 0;
     reload_too_long = false;
-    reload_overflow = false;
-    expiry_held_on_arming = false;
-    expiry_held_on_reload = false;
+    zero_expiry_on_arming = false;
+    zero_expiry_on_reload = false;
+    crossed_wrap = false;
     Observation obs;
     obs.memory = memory_before(step);
     if (is_call(step))
@@ -517,7 +524,7 @@ std::uint64_t ReferenceModel::pending_reload_additions() const {
     for (const Slot &slot : service.slots) {
         if (!armed(slot) || is_zero(slot.interval) || earlier(service.curtime, slot.value))
             continue;
-        total += (in_usec(service.curtime) - in_usec(slot.value)) / in_usec(slot.interval) + 1;
+        total += usec_between(slot.value, service.curtime) / in_usec(slot.interval) + 1;
     }
     return total;
 }
@@ -533,18 +540,10 @@ bool admissible(const ReferenceModel &model, const Step &step) {
     }
     ReferenceModel trial = model;
     trial.apply(step, 0);
-    if (trial.reload_too_long || trial.reload_overflow)
+    if (trial.reload_too_long)
         return false;
-    // Keep the next tick within the limits too, so that a sequence cannot wedge itself:
-    // no reload pending past the budget, none one interval away from the wrap.
-    if (trial.pending_reload_additions() > ReferenceModel::reload_budget / 2)
-        return false;
-    for (const Slot &slot : trial.service.slots)
-        if (!is_zero(slot.value) && !is_zero(slot.interval) &&
-            static_cast<long long>(slot.value.sec) + slot.interval.sec + 1 >
-                std::numeric_limits<int32>::max())
-            return false;
-    return true;
+    // Keep the next tick within the limit too, so that a sequence cannot wedge itself.
+    return trial.pending_reload_additions() <= ReferenceModel::reload_budget / 2;
 }
 
 } // namespace timer_check

@@ -9,9 +9,12 @@
 //   - settimeofday refuses a tv_usec outside 0 to 999999 with EINVAL and touches
 //     nothing (no board call, no masking);
 //   - getitimer with a valid slot and a null record gives EFAULT;
-//   - an expiry that comes out as 0 s 0 us, which would read as disarmed (the clock
-//     having been set below zero), is held at 0 s 1 us, when arming and after a
-//     reload alike, so that the slot stays armed and counted in nitimers.
+//   - a slot is armed by a flag of its own, not by a non-zero expiry, so that an
+//     expiry of 0 s 0 us (the clock having been set below zero) is one like any other;
+//   - times compare by the difference of their seconds wrapped to 32 bits and read
+//     as signed, so that they keep their order across the wrap of tv_sec;
+//   - a notification that calls setitimer on its slot leaves the slot as that call
+//     made it: the tick neither disarms nor reloads it afterwards.
 #ifndef TESTS_TIMER_MODEL_REFERENCE_MODEL_H
 #define TESTS_TIMER_MODEL_REFERENCE_MODEL_H
 
@@ -30,6 +33,7 @@ struct Slot {
     Time interval;
     Time value; // absolute time of day of the next expiry; zero while disarmed
     int handler = no_handler;
+    bool armed = false;
 };
 
 // What the fake board reports, with its defaults, and what it keeps.
@@ -47,6 +51,7 @@ struct ServiceModel {
     uint32 maxtick = 0;
     Slot slots[nslots];
     int32 nitimers = 0;
+    std::uint64_t writes[nslots] = {}; // setitimer calls that stored into each slot
 };
 
 struct ReferenceModel {
@@ -59,9 +64,9 @@ struct ReferenceModel {
     bool clock_set_in_tick = false; // a handler set the time of day during a tick
     std::uint64_t reload_additions = 0;
     bool reload_too_long = false;       // stopped after reload_budget additions
-    bool reload_overflow = false;       // a reload passed the largest 32-bit second
-    bool expiry_held_on_arming = false; // an expiry landed on 0 s 0 us and was held
-    bool expiry_held_on_reload = false;
+    bool zero_expiry_on_arming = false; // an expiry landed on 0 s 0 us
+    bool zero_expiry_on_reload = false;
+    bool crossed_wrap = false; // a tick took the clock past the wrap of the seconds
 
     static constexpr std::uint64_t reload_budget = 1u << 16;
 
@@ -113,9 +118,8 @@ struct ReferenceModel {
 
 // Whether a step keeps to the board's contract and to the limits of this harness in
 // the model's present state: no tick before the timer runs, ticks x tick below 2^32,
-// no reload that would need more than reload_budget additions or pass the largest
-// 32-bit second (the service moves expiries on in constant time and gives the same
-// result only short of that wrap), nothing after a failed assertion.
+// no reload that would need more than reload_budget additions, nothing after a
+// failed assertion.
 bool admissible(const ReferenceModel &model, const Step &step);
 
 } // namespace timer_check

@@ -9,10 +9,8 @@ namespace timer_check {
 namespace {
 
 constexpr long long usec_per_sec = 1000000;
-// Generated clocks stay clear of the largest 32-bit second, with room for the
-// longest request (100000000 s) and its reloads on top.
-constexpr long long latest_clock_sec = 1900000000;
-constexpr long long earliest_clock_sec = -2000000000;
+constexpr long long latest_clock_sec = std::numeric_limits<int32>::max();
+constexpr long long earliest_clock_sec = std::numeric_limits<int32>::min();
 constexpr uint32 table[] = {20000000, 10000000, 5000000, 2000000, 1000000, 500000, 200000,
                             100000,   50000,    20000,   10000,   5000,    2000,   1000};
 
@@ -20,14 +18,21 @@ long long usec_of(Time t) {
     return t.sec * usec_per_sec + t.usec;
 }
 
+// The seconds wrap to 32 bits, as the clock's do.
 Time time_of(long long usec) {
     long long sec = usec / usec_per_sec, rest = usec % usec_per_sec;
     if (rest < 0) {
         rest += usec_per_sec;
         --sec;
     }
-    sec = std::clamp(sec, earliest_clock_sec, latest_clock_sec);
-    return Time{static_cast<int32>(sec), static_cast<int32>(rest)};
+    return Time{static_cast<int32>(static_cast<uint32>(sec)), static_cast<int32>(rest)};
+}
+
+// From t to u, the seconds by their wrapped difference, as the service compares them.
+long long usec_from(Time t, Time u) {
+    const long long ahead =
+        static_cast<int32>(static_cast<uint32>(u.sec) - static_cast<uint32>(t.sec));
+    return ahead * usec_per_sec + (u.usec - t.usec);
 }
 
 int call_level(Choices &c) {
@@ -139,10 +144,11 @@ int request_handler(Choices &c) {
 // The soonest armed expiry, if any.
 bool soonest_expiry(const ReferenceModel &m, Time *out) {
     bool found = false;
+    const Time now = m.service.curtime;
     for (const Slot &s : m.service.slots) {
-        if (s.value == Time{})
+        if (!s.armed)
             continue;
-        if (!found || usec_of(s.value) < usec_of(*out))
+        if (!found || usec_from(now, s.value) < usec_from(now, *out))
             *out = s.value;
         found = true;
     }
@@ -183,6 +189,9 @@ Time clock_value(Choices &c, const ReferenceModel &m) {
     case 16:
         return time_of(now + c.between(-3600 * usec_per_sec, 3600 * usec_per_sec));
     case 17:
+        if (c.percent(50)) // a few seconds before the wrap of the seconds
+            return Time{static_cast<int32>(latest_clock_sec - c.below(8)),
+                        static_cast<int32>(c.below(1000000))};
         return Time{m.service.curtime.sec, 0};
     default: {
         constexpr int32 bad_usec[] = {-1, 1000000, 1999999, std::numeric_limits<int32>::min(),
@@ -205,7 +214,7 @@ uint32 tick_count(Choices &c, const ReferenceModel &m) {
     Time expiry;
     if (r < 90 && soonest_expiry(m, &expiry)) {
         // Land just short of, on or just past the soonest expiry.
-        const long long ahead = usec_of(expiry) - usec_of(m.service.curtime);
+        const long long ahead = usec_from(m.service.curtime, expiry);
         if (ahead <= 0)
             return c.below(2);
         const long long exact = (ahead + tick - 1) / tick;
@@ -254,7 +263,8 @@ uint32 board_longest_tick(Choices &c) {
 }
 
 int32 board_tod(Choices &c) {
-    constexpr int32 tods[] = {-5, 0, 1, 1000, 1700000000, std::numeric_limits<int32>::min()};
+    constexpr int32 tods[] = {
+        -5, 0, 1, 1000, 1700000000, std::numeric_limits<int32>::min(), 2147483640, 2147483646};
     if (c.percent(50))
         return c.pick(tods);
     return static_cast<int32>(c.between(-100000, latest_clock_sec));
