@@ -166,6 +166,38 @@ void setitimer_worst_reselection() {
     report("setitimer, worst re-selection (four slots, nothing fits)", many);
 }
 
+// Not measured: the edges where a literal reading and the service could part, for
+// the comparison of results only. A handler that re-arms its own slot, ticks across
+// the wrap of the seconds, and a one-shot timer expiring on 0 s 0 us.
+void rearming_handler(const timeval *lateness, void *) {
+    observe(static_cast<uint32_t>(lateness->tv_sec));
+    observe(static_cast<uint32_t>(lateness->tv_usec));
+    const itimerval again = {{0, 0}, {0, 3000}, rearming_handler};
+    observe(static_cast<uint32_t>(setitimer(2, &again, nullptr)));
+}
+
+void edges() {
+    start_afresh();
+    const timeval before_wrap = {2147483647, 990000};
+    settimeofday(&before_wrap, nullptr);
+    arm(0, {0, 1000}, {0, 1000});
+    const itimerval rearming = {{0, 2000}, {0, 2000}, rearming_handler};
+    observe(static_cast<uint32_t>(setitimer(2, &rearming, nullptr)));
+    for (unsigned i = 0; i < 30; ++i) {
+        observe(bench_tick(1));
+        observe_state();
+    }
+    start_afresh();
+    const timeval below_zero = {-1, 998000};
+    settimeofday(&below_zero, nullptr);
+    arm(1, {0, 0}, {0, 2000}); // expires at 0 s 0 us
+    for (unsigned i = 0; i < 4; ++i) {
+        observe(bench_tick(1));
+        observe_state();
+    }
+    report("check: re-arming handler, wrap of the seconds, expiry on 0 s 0 us", 1);
+}
+
 void calls() {
     start_afresh();
     arm(0, {0, 500000}, {2, 0});
@@ -218,4 +250,5 @@ extern "C" void run_scenarios(void) {
         catch_up(j, bench_literal);
     setitimer_worst_reselection();
     calls();
+    edges();
 }

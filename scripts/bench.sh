@@ -96,6 +96,7 @@ awk -F'\t' '
 # "scenario<TAB>board delivered<TAB>board literal<TAB>host delivered<TAB>host literal"
 awk -F'\t' '
     FNR == NR {host[$1 "\t" $2] = $3; next}
+    $2 ~ /^check: / {next}
     $1 == "delivered" {order[++n] = $2; bd[$2] = $3}
     $1 == "literal" {bl[$2] = $3}
     END {for (i = 1; i <= n; i++) {s = order[i]

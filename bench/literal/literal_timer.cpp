@@ -2,9 +2,12 @@
 // every step in the order and form of the service's rules, the periodic reload as
 // the repeated addition of the interval, the tick re-selection counting every slot
 // for every candidate. It carries the delivered service's mends in their most
-// direct form (a settimeofday outside 0..999999 us refused, a null getitimer record
-// refused, an expiry that lands on 0 s 0 us held 1 us later), so that both give the
-// same results, and the benchmark checks that they do.
+// direct form, so that both give the same results, and the benchmark checks that
+// they do: a settimeofday outside 0..999999 us refused; a null getitimer record
+// refused; a flag of its own for each armed slot, so that an expiry of 0 s 0 us is
+// one like any other; a flag for each slot that setitimer rewrote, so that a slot
+// re-armed from its own notification is left as that call made it; seconds compared
+// by their difference wrapped to 32 bits.
 //
 // Built with literal_names.h included first: its exported names carry a prefix, so
 // that it links into one program beside the delivered object.
@@ -49,6 +52,8 @@ unsigned int tick;
 unsigned int maxtick;
 itimerval itimers[4];
 int nitimers;
+bool slot_armed[4];
+bool rewritten[4];
 
 int wrap_add(int a, int b) {
     return static_cast<int>(static_cast<unsigned int>(a) + static_cast<unsigned int>(b));
@@ -81,9 +86,11 @@ void timevalsub(timeval *a, const timeval *b) {
     }
 }
 
-// t earlier than u: seconds first, then microseconds, both signed.
+// t earlier than u: seconds first, by u's minus t's wrapped to 32 bits and read
+// signed, then microseconds, signed.
 bool earlier(const timeval *t, const timeval *u) {
-    return t->tv_sec < u->tv_sec || (t->tv_sec == u->tv_sec && t->tv_usec < u->tv_usec);
+    const int seconds_ahead = wrap_sub(u->tv_sec, t->tv_sec);
+    return seconds_ahead > 0 || (seconds_ahead == 0 && t->tv_usec < u->tv_usec);
 }
 
 int timerstart() {
@@ -112,12 +119,6 @@ int timerstart() {
     return 1;
 }
 
-// Mend: an expiry of 0 s 0 us would read as disarmed; it is held 1 us later.
-void hold_off_zero(timeval *expiry) {
-    if (expiry->tv_sec == 0 && expiry->tv_usec == 0)
-        expiry->tv_usec = 1;
-}
-
 unsigned int period(const itimerval *slot) {
     if (slot->it_interval.tv_sec >= 1 && slot->it_interval.tv_sec <= 3600)
         return static_cast<unsigned int>(slot->it_interval.tv_sec) * 1000000 +
@@ -142,9 +143,7 @@ unsigned int reselect() {
             continue;
         int count = 0;
         for (int which = 0; which < 4; ++which) {
-            const itimerval *slot = &itimers[which];
-            const bool armed = slot->it_value.tv_sec != 0 || slot->it_value.tv_usec != 0;
-            if (armed && fits(candidate, period(slot)))
+            if (slot_armed[which] && fits(candidate, period(&itimers[which])))
                 ++count;
         }
         if (count == nitimers)
@@ -166,10 +165,11 @@ static unsigned int clocktick(unsigned int ticks, void *ctx) {
     // 3: the slots in order.
     for (int which = 0; which < 4; ++which) {
         itimerval *slot = &itimers[which];
-        if (slot->it_value.tv_sec == 0 && slot->it_value.tv_usec == 0)
+        if (!slot_armed[which])
             continue;
         if (earlier(&curtime, &slot->it_value))
             continue;
+        rewritten[which] = false;
         if (slot->it_handler != nullptr) {
             timeval lateness = curtime;
             timevalsub(&lateness, &slot->it_value);
@@ -177,15 +177,17 @@ static unsigned int clocktick(unsigned int ticks, void *ctx) {
         } else {
             _sig_raise(0, itimersig[which], ctx);
         }
+        if (rewritten[which])
+            continue;
         if (slot->it_interval.tv_sec == 0 && slot->it_interval.tv_usec == 0) {
             slot->it_value.tv_sec = 0;
             slot->it_value.tv_usec = 0;
+            slot_armed[which] = false;
             nitimers = nitimers - 1;
         } else {
             do
                 timevaladd(&slot->it_value, &slot->it_interval);
             while (!earlier(&curtime, &slot->it_value));
-            hold_off_zero(&slot->it_value);
         }
     }
     // 4
@@ -252,7 +254,7 @@ int getitimer(int which, struct itimerval *value) {
     const int mask = __vornthread_intr_disable_all();
     itimerval copy = itimers[which];
     timeval left;
-    if (copy.it_value.tv_sec == 0 && copy.it_value.tv_usec == 0) {
+    if (!slot_armed[which]) {
         left.tv_sec = 0;
         left.tv_usec = 0;
     } else if (earlier(&copy.it_value, &curtime)) {
@@ -310,21 +312,21 @@ int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue
         *__errno() = EINVAL;
         return -1;
     }
-    itimerval *slot = &itimers[which];
-    const bool was_armed = slot->it_value.tv_sec != 0 || slot->it_value.tv_usec != 0;
     if (copy.it_value.tv_sec != 0 || copy.it_value.tv_usec != 0) {
         // 10
-        if (!was_armed)
+        if (!slot_armed[which])
             nitimers = nitimers + 1;
+        slot_armed[which] = true;
         timevaladd(&copy.it_value, &curtime);
-        hold_off_zero(&copy.it_value);
-        *slot = copy;
+        itimers[which] = copy;
     } else {
         // 11
-        if (was_armed)
+        if (slot_armed[which])
             nitimers = nitimers - 1;
-        *slot = copy;
+        slot_armed[which] = false;
+        itimers[which] = copy;
     }
+    rewritten[which] = true;
     // 12, 13
     unsigned int length;
     if (nitimers == 0)
