@@ -8,6 +8,14 @@
 
 extern "C" void _stub_sbd_settod(int seconds);
 
+#ifdef __mips__
+// The board programs link with --wrap=_sig_raise: the time service's signals come
+// here and return at once, as the host's do (host_runtime.cpp).
+extern "C" int __wrap__sig_raise(int, int, void *) {
+    return 0;
+}
+#endif
+
 namespace {
 constexpr unsigned many = 1000;
 constexpr int clock_set = 1000000; // the time the settimeofday scenario sets
