@@ -454,13 +454,18 @@ int settimeofday(const struct timeval *tv, const struct timezone *) {
     if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
         return fail(EINVAL);
     masked_then_restore([tv] {
-        const uint32_t elapsed = _sbd_gettimer();
-        curtime.tv_sec = wrapping_sub(tv->tv_sec, elapsed / usec_per_sec);
-        curtime.tv_usec = tv->tv_usec - static_cast<int32_t>(elapsed % usec_per_sec);
-        if (curtime.tv_usec < 0) {
-            curtime.tv_usec += usec_per_sec;
-            curtime.tv_sec = wrapping_sub(curtime.tv_sec, 1);
+        uint32_t elapsed = _sbd_gettimer();
+        int32_t sec = tv->tv_sec;
+        if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
+            sec = wrapping_sub(sec, elapsed / usec_per_sec);
+            elapsed %= usec_per_sec;
         }
+        int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
+        if (usec < 0) {
+            usec += usec_per_sec;
+            sec = wrapping_sub(sec, 1);
+        }
+        curtime = {sec, usec};
         return 0;
     });
     _sbd_settod(tv->tv_sec);
