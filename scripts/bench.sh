@@ -38,6 +38,11 @@ build() { # preset [target]
 build bench timer_bench
 build malta
 build i386 hookreg
+# The delivered object once more at -Os, to compare with the shipped -O2.
+cmake --preset malta -B build/malta-Os -DDEVKIT_TIMER_OPTIMIZE=-Os >"$work/configure-Os.log" ||
+    { cat "$work/configure-Os.log" >&2; exit 1; }
+cmake --build build/malta-Os -j8 --target timer_bench_malta >"$work/build-Os.log" 2>&1 ||
+    { cat "$work/build-Os.log" >&2; exit 1; }
 
 # Board: Count ticks of the bare-metal build under an instruction-counting QEMU.
 # "implementation<TAB>scenario<TAB>repetitions<TAB>Count ticks<TAB>digest".
@@ -45,8 +50,10 @@ progress "measuring on the Malta board (QEMU, -icount): both implementations"
 board/malta/run.sh --timeout 600 build/malta/bench/timer_bench_malta.elf >"$work/board.log"
 progress "measuring on the Malta board: worst cases of the delivered service"
 board/malta/run.sh --timeout 600 build/malta/bench/timer_worst_malta.elf >"$work/worst.log"
+progress "measuring on the Malta board: the delivered object built with -Os"
+board/malta/run.sh --timeout 600 build/malta-Os/bench/timer_bench_malta.elf >"$work/os.log"
 ratio=$(awk -F'\t' '$1 == "calibration" {print $2}' "$work/board.log")
-for log in board worst; do
+for log in board worst os; do
     awk -F'\t' '$1 == "scenario" {print $2 "\t" $3 "\t" $4 "\t" $5 "\t" $6}' "$work/$log.log" \
         >"$work/$log.tsv"
 done
@@ -84,6 +91,7 @@ per_call() { # tsv scale
 }
 per_call "$work/board.tsv" "$ratio" >"$work/board-per-call.tsv"
 per_call "$work/worst.tsv" "$ratio" >"$work/worst-per-call.tsv"
+per_call "$work/os.tsv" "$ratio" >"$work/os-per-call.tsv"
 per_call "$work/host.tsv" 1 >"$work/host-per-call.tsv"
 
 # Both implementations must give the same results, on the board and on the host.
@@ -219,6 +227,26 @@ page=$work/performance.md
     echo "| \`timer\` (malta), delivered | $(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a) |"
     echo "| literal transcription (malta), benchmark only | $(sizes mipsel-linux-gnu-size "$literal_object") |"
     echo "| \`hookreg\` (i386) | $(sizes i686-linux-gnu-size build/i386/sim/libhookreg.a) |"
+    echo
+    echo "## -O2 against -Os for the shipped object"
+    echo
+    echo "The delivered object is shipped built with -O2. Built with -Os instead (the benchmark"
+    echo "otherwise unchanged, on the board, instructions per call):"
+    echo
+    echo "| Scenario | -O2 (shipped) | -Os |"
+    echo "|---|---:|---:|"
+    awk -F'\t' 'FNR == NR {if ($1 == "delivered") os[$2] = $3; next}
+                 $1 == "delivered" && $2 !~ /^check: / && $2 !~ / (10|100|1000|10000) (ms|s) jump$/ {
+                     printf "| %s | %s | %s |\n", $2, $3, os[$2]}' \
+        "$work/os-per-call.tsv" "$work/board-per-call.tsv"
+    echo "| \`.text\` of the object, bytes | $(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1) | $(sizes mipsel-linux-gnu-size build/malta-Os/arch/mips/hal/libtimer.a | cut -d'|' -f1) |"
+    echo
+    if mipsel-linux-gnu-nm -u build/malta-Os/arch/mips/hal/libtimer.a | grep -qw memcpy; then
+        echo "At -Os the object also calls the C library's \`memcpy\`, which the platform's services do"
+        echo "not include (the ABI check refuses it)."
+    fi
+    echo "-O2 serves users better: every call and every tick costs less at interrupt level or"
+    echo "masked, where a user pays on each tick, for a few hundred bytes more of ROM."
 } >"$page"
 
 if [ "$print" -eq 1 ]; then

@@ -67,7 +67,7 @@ constexpr uint32_t itimersig_bytes =
 constexpr uint32_t longest_request_sec = 100000000;
 // Intervals longer than this tick at the longest length; up to it the interval in
 // microseconds (3600999999 at most) fits in 32 bits.
-constexpr int32_t longest_period_sec = 3600;
+constexpr int32_t longest_fitted_interval_sec = 3600;
 
 // Board-support checks report this line whatever the layout of the file, so that
 // reports from every release of the service read the same.
@@ -375,7 +375,7 @@ void raise_to_shortest(timeval *t) {
 // land on the expiry).
 uint32_t fit_target(const itimerval &slot) {
     const timeval &interval = slot.it_interval;
-    if (interval.tv_sec > longest_period_sec)
+    if (interval.tv_sec > longest_fitted_interval_sec)
         return maxtick;
     if (interval.tv_sec > 0)
         return static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
@@ -385,7 +385,7 @@ uint32_t fit_target(const itimerval &slot) {
     return static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's microseconds
 }
 
-// The table lengths above the shortest, not above maxtick, that a fit target is a
+// The entries of resolutions above the shortest, not above maxtick, that a fit target is a
 // whole multiple of (a target of 0 fits none), and the shortest length, which is
 // used whatever fits: the bits of `fitting`.
 uint16_t fitting_lengths(uint32_t target) {
@@ -397,7 +397,7 @@ uint16_t fitting_lengths(uint32_t target) {
     return static_cast<uint16_t>(lengths);
 }
 
-// The longest table length, not above maxtick, that every armed slot's fit target is
+// The longest entry of resolutions, not above maxtick, that every armed slot's fit target is
 // a whole multiple of; the shortest length when there is none. Called with
 // nitimers > 0, which equals the number of armed slots.
 uint32_t reselect_tick() {
