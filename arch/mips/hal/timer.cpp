@@ -435,8 +435,9 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
     const bool running = masked_then_unmask_all([tv] {
         if (tick == 0 && !timerstart())
             return false;
-        *tv = curtime;
-        advance(tv, _sbd_gettimer());
+        timeval now = curtime; // in registers: tv may point anywhere
+        advance(&now, _sbd_gettimer());
+        *tv = now;
         return true;
     });
     if (!running)
