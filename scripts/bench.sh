@@ -125,7 +125,7 @@ set title "Tick that catches up a 1 ms timer after the clock is set forward (Mal
 set logscale xy
 set xlabel "clock set forward by"
 set ylabel "instructions in the tick"
-set xtics ("1 ms" 1, "10 ms" 10, "100 ms" 100, "1 s" 1000, "10 s" 1e4, "100 s" 1e5, "1000 s" 1e6, "1 h" 3.6e6, "1 day" 8.64e7)
+set xtics ("1 ms" 1, "10 ms" 10, "100 ms" 100, "1 s" 1000, "10 s" 1e4, "100 s" 1e5, "1 h" 3.6e6, "1 day" 8.64e7)
 set format y "10^{%L}"
 set grid
 set key top left
@@ -190,6 +190,26 @@ page=$work/performance.md
     awk -F'\t' '{r1 = $2 > 0 ? $3 / $2 : 0; r2 = $4 > 0 ? $5 / $4 : 0
                  printf "| %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, (r1 >= 100 ? sprintf("%.0f", r1) : sprintf("%.2f", r1)), $4, $5, (r2 >= 100 ? sprintf("%.0f", r2) : sprintf("%.2f", r2))}' \
         "$work/table.tsv"
+    echo
+    echo "Against the service's targets on the board, instructions per call:"
+    echo
+    echo "| Target | Figure | Met |"
+    echo "|---|---:|---|"
+    awk -F'\t' -v text="$(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1)" \
+        -v literal_text="$(sizes mipsel-linux-gnu-size "$literal_object" | cut -d'|' -f1)" '
+        function row(what, figure, limit) {printf "| %s | %s | %s |\n", what, figure, figure + 0 <= limit + 0 ? "yes" : "no"}
+        $1 == "delivered" {c[$2] = $3}
+        $1 == "delivered" && $2 ~ /^catch-up/ && $3 + 0 > catch + 0 {catch = $3}
+        END {
+            row("tick, nothing due: at most 70", c["tick, nothing due (one slot armed)"], 70)
+            row("tick, four due: at most 250", c["tick, four due, signals"], 250)
+            row("setitimer, worst re-selection: at most 500", c["setitimer, worst re-selection (four slots, nothing fits)"], 500)
+            row("getitimer: at most 70", c["getitimer (armed slot)"], 70)
+            row("gettimeofday: at most 55", c["gettimeofday"], 55)
+            row("settimeofday: at most 55", c["settimeofday"], 55)
+            row("catch-up, the dearest jump: at most 250", catch, 250)
+            row(".text of the object: at most the literal transcription'"'"'s (" literal_text + 0 " bytes)", text + 0, literal_text + 0)
+        }' "$work/board-per-call.tsv"
     echo
     echo "The catch-up: the tick after \`settimeofday\` set the clock forward by a jump, with a"
     echo "periodic 1 ms timer armed, which must be moved on past the new time. The literal"
