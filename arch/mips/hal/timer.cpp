@@ -155,7 +155,8 @@ void advance(timeval *t, uint32_t usec) {
 
 // Seconds decide first, by their difference wrapped to 32 bits and read as signed, so
 // that times keep their order across the wrap of tv_sec (for any two less than 2^31 s
-// apart); microseconds compare signed.
+// apart); where they are equal, the microseconds decide (normalised, as every time
+// here is, so that their difference cannot overflow).
 bool earlier(const timeval &t, const timeval &u) {
     const int32_t ahead = wrapping_sub(u.tv_sec, static_cast<uint32_t>(t.tv_sec));
     // The microseconds decide where the seconds are equal: a tick makes this test on
