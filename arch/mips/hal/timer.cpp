@@ -284,6 +284,19 @@ bool due(int which) {
     return is_armed(which) && !earlier(curtime, itimers[which].it_value);
 }
 
+// Moves on to the next slot that is armed and due, with its bit and its signal in
+// the low byte; false when no armed slot is left after this one.
+bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals) {
+    do {
+        ++slot;
+        mine <<= 1;
+        signals >>= 8;
+        if ((armed & -mine) == 0) // armed & -mine: the armed slots from this one on
+            return false;
+    } while ((armed & mine) == 0 || earlier(curtime, slot->it_value));
+    return true;
+}
+
 // From the due slot `which` on, notifies each due slot once, in slot order, and
 // reloads or disarms it; returns the tick length for the ticks to come. A
 // notification may call setitimer (see `rewritten`), which also chooses the tick.
@@ -294,30 +307,28 @@ __attribute__((noinline)) uint32_t service_due_slots(int which, void *ctx) {
     itimerval *slot = &itimers[which];
     uint32_t mine = bit(which);
     uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
-    // Up to the last armed slot: armed & -mine holds the armed slots from this one on.
-    for (; (armed & -mine) != 0; ++slot, mine <<= 1, signals >>= 8) {
-        if ((armed & mine) == 0 || earlier(curtime, slot->it_value))
-            continue;
+    do {
         // Only this slot's bit is read, after its notification: clearing them all is
         // clearing this one.
         rewritten = 0;
-        if (slot->it_handler != nullptr) {
+        // The layout favours signals and periodic slots that stay as they were.
+        if (__builtin_expect(slot->it_handler != nullptr, 0)) {
             timeval lateness = curtime;
             timevalsub(&lateness, &slot->it_value);
             slot->it_handler(&lateness, ctx);
         } else {
             _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
         }
-        if ((rewritten & mine) != 0)
+        if (__builtin_expect((rewritten & mine) != 0, 0))
             continue;
-        if (is_zero(slot->it_interval)) {
+        if (__builtin_expect(is_zero(slot->it_interval), 0)) {
             slot->it_value = timeval{0, 0};
             armed = static_cast<uint8_t>(armed & ~mine);
             --nitimers;
         } else {
             reload(&slot->it_value, slot->it_interval);
         }
-    }
+    } while (next_due(slot, mine, signals));
     if (nitimers == 0)
         tick = maxtick;
     return tick;
