@@ -201,11 +201,10 @@ __attribute__((noinline, cold)) int fail(int error) {
     return -1;
 }
 
-// The largest table entry not above the board's longest tick.
+// The largest table entry not above the board's longest tick; the closing 0 when
+// the board's is below every entry. (A board at 20 s or more stops at entry 0.)
 const uint32_t *longest_supported_tick(uint32_t board_longest) {
-    if (board_longest >= resolutions[0])
-        return &resolutions[0];
-    const uint32_t *res = &resolutions[1];
+    const uint32_t *res = resolutions;
     while (*res > board_longest)
         ++res;
     return res;
