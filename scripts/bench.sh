@@ -265,8 +265,9 @@ page=$work/performance.md
         echo "At -Os the object also calls the C library's \`memcpy\`, which the platform's services do"
         echo "not include (the ABI check refuses it)."
     fi
-    echo "-O2 serves users better: every call and every tick costs less at interrupt level or"
-    echo "masked, where a user pays on each tick, for a few hundred bytes more of ROM."
+    echo "-O2 serves users better: no measured call or tick costs more than at -Os, and most cost"
+    echo "far less, at interrupt level or masked, where a user pays on every tick; -Os saves a few"
+    echo "hundred bytes of ROM."
 } >"$page"
 
 if [ "$print" -eq 1 ]; then
