@@ -175,8 +175,9 @@ page=$work/performance.md
     echo "- The benchmark's board answers at once: its tick timer never interrupts (the benchmark"
     echo "  calls the tick callback itself), its masking hooks take over the service's defaults as a"
     echo "  thread package would and return at once, and the board's real-time clock write in"
-    echo "  \`_sbd_settod\` is measured apart and taken off \`settimeofday\`. Signals go to the"
-    echo "  board's \`_sig_raise\`, set to ignore them; handlers return at once."
+    echo "  \`_sbd_settod\` is measured apart and taken off \`settimeofday\`. Signals go to a"
+    echo "  \`_sig_raise\` of the benchmark's that returns at once (on the board the service's calls"
+    echo "  are wrapped to it at link time), and handlers return at once."
     echo
     echo "The literal transcription (\`bench/literal/\`, built for the benchmark only, with the same"
     echo "flags) follows every step of the service's rules as written: the periodic reload adds"
