@@ -1,16 +1,25 @@
 // The board of the benchmark programs: a tick timer that never interrupts, so that
 // the scenarios call the time service's tick callback themselves, as the timer
-// interrupt would. The time of day comes from the platform: fixed on the host,
-// the real-time clock on the board.
-#include <mips/sbd.h>
-
+// interrupt would, and masking hooks that return at once, taking over the
+// service's defaults as a thread package would: the figures are the service's own
+// work. The time of day comes from the platform: fixed on the host, the
+// real-time clock on the board.
+//
+// Built once for each implementation (see literal/literal_names.h). Built with
+// BENCH_METER_MASKED, the hooks meter the region between masking and unmasking.
 #include "bench_board.h"
+
+#include "meter.h"
+
+#include <mips/intr.h>
+#include <mips/sbd.h>
 
 namespace {
 sbd_tick_fn tick_callback;
 } // namespace
 
 unsigned int bench_gettimer_count;
+bool bench_meter_masked;
 
 unsigned int bench_tick(unsigned int ticks) {
     return tick_callback(ticks, nullptr);
@@ -26,5 +35,33 @@ void _sbd_settimer(unsigned int) {}
 unsigned int _sbd_gettimer(void) {
     return bench_gettimer_count;
 }
+
+#ifdef BENCH_METER_MASKED
+int __vornthread_intr_disable_all(void) {
+    if (bench_meter_masked)
+        meter_begin();
+    return 0;
+}
+int __vornthread_intr_enable_all(void) {
+    if (bench_meter_masked)
+        meter_end();
+    return 0;
+}
+int __vornthread_intr_setmask(int) {
+    if (bench_meter_masked)
+        meter_end();
+    return 0;
+}
+#else
+int __vornthread_intr_disable_all(void) {
+    return 0;
+}
+int __vornthread_intr_enable_all(void) {
+    return 0;
+}
+int __vornthread_intr_setmask(int) {
+    return 0;
+}
+#endif
 
 } // extern "C"

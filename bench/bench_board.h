@@ -6,4 +6,8 @@ unsigned int bench_tick(unsigned int ticks);
 
 extern unsigned int bench_gettimer_count; // what _sbd_gettimer reports
 
+// While set, the masking hooks meter the masked region of each call (only in the
+// worst-case program, whose hooks are built with BENCH_METER_MASKED).
+extern bool bench_meter_masked;
+
 #endif

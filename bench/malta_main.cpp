@@ -1,11 +1,13 @@
-// The board's benchmark program: run on QEMU's Malta board under -icount, it
-// reads the CPU's Count register around each measured call. It prints one line a
-// scenario: "scenario<TAB>name<TAB>repetitions<TAB>Count ticks in all".
-#include <signal.h>
-#include <stdint.h>
-
+// The board's benchmark programs: run on QEMU's Malta board under -icount, they
+// read the CPU's Count register around each measured call. They print one line a
+// scenario: "scenario<TAB>implementation<TAB>name<TAB>repetitions<TAB>Count ticks
+// in all<TAB>digest of the results". Built with BENCH_WORST, the program runs
+// the worst cases of the delivered service instead of the scenarios.
 #include "malta/console.h"
 #include "meter.h"
+
+#include <signal.h>
+#include <stdint.h>
 
 namespace {
 
@@ -19,6 +21,26 @@ uint32_t read_count() {
 
 uint32_t started;
 uint64_t counted;
+uint32_t dither = 1;
+
+// Count ticks once every few instructions. Before each reading of the start, a
+// pseudo-random 0 to 5 instructions shift the measured call against the ticks,
+// so that over the repetitions the partial ticks at both ends average out, even
+// when the repetitions are all alike.
+void shift_phase() {
+    dither = dither * 1103515245u + 12345u;
+    uint32_t skip = (dither >> 16) % 6 * 4; // bytes of the nops not executed
+    uint32_t target;
+    __asm__ volatile(".set push\n.set noreorder\n"
+                     "   la   %0, 1f\n"
+                     "   subu %0, %0, %1\n"
+                     "   jr   %0\n"
+                     "   nop\n"
+                     "   nop\n   nop\n   nop\n   nop\n   nop\n"
+                     "1:\n"
+                     ".set pop"
+                     : "=&r"(target), "+r"(skip));
+}
 
 // Instructions per Count tick, from a loop of known length: two instructions an
 // iteration (the branch's delay slot holds the decrement).
@@ -41,15 +63,17 @@ void calibrate() {
 extern "C" {
 
 void meter_begin(void) {
+    shift_phase();
     started = read_count();
 }
 void meter_end(void) {
     counted += read_count() - started;
 }
 
-void meter_report(const char *scenario, unsigned repetitions) {
-    printf("scenario\t%s\t%u\t%llu\n", scenario, repetitions,
-           static_cast<unsigned long long>(counted));
+void meter_report(const char *implementation, const char *scenario, unsigned repetitions,
+                  unsigned digest) {
+    printf("scenario\t%s\t%s\t%u\t%llu\t%08x\n", implementation, scenario, repetitions,
+           static_cast<unsigned long long>(counted), digest);
     counted = 0;
 }
 
@@ -60,6 +84,12 @@ int main() {
     for (const int sig : timer_signals)
         signal(sig, SIG_IGN);
     calibrate();
+    run_platform_scenarios();
+#ifdef BENCH_WORST
+    run_worst_cases();
+#else
     run_scenarios();
+    literal_run_scenarios();
+#endif
     return 0;
 }

@@ -11,12 +11,20 @@ extern "C" {
 // Brackets one measured call; the meter counts only between the two.
 void meter_begin(void);
 void meter_end(void);
-// Ends a scenario: reports what the meter counted over its repetitions, then
-// starts counting afresh.
-void meter_report(const char *scenario, unsigned repetitions);
+// Ends a scenario of one implementation ("delivered", "literal", or "board" for
+// the platform's own figures): reports what the meter counted over its
+// repetitions and the digest of the results, then starts counting afresh.
+void meter_report(const char *implementation, const char *scenario, unsigned repetitions,
+                  unsigned digest);
 
-// Runs every scenario once, reporting each through meter_report.
+// Run every scenario once, reporting each through meter_report: on the delivered
+// service, on the literal transcription, and the worst cases of the delivered one.
 void run_scenarios(void);
+void literal_run_scenarios(void);
+void run_worst_cases(void);
+
+// The platform's own figures: the meter alone and the board's settable clock.
+void run_platform_scenarios(void);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
 #   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config
-#   scripts/setup.sh bench      ... and valgrind for the host instruction counts
+#   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
 
@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu
           qemu-user qemu-system-mips googletest libgtest-dev pkg-config)
 for extra in "$@"; do
     case "$extra" in
-    bench) packages+=(valgrind) ;;
+    bench) packages+=(valgrind gnuplot-nox) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "setup: unknown group '$extra' (known: bench, fuzz)" >&2; exit 2 ;;
     esac

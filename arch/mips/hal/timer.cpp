@@ -3,7 +3,7 @@
 // through getitimer/setitimer.
 //
 // Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers, armed,
-// rewritten.
+// rewritten, fitting.
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
 // the three masking hooks below, so that a thread package can take them over.
@@ -15,9 +15,8 @@
 #include <mips/intr.h>
 #include <mips/sbd.h>
 #include <signal.h>
-#include <sys/time.h>
-
 #include <stdint.h>
+#include <sys/time.h>
 
 // ---------------------------------------------------------------------------
 // Masking hooks and the settable-clock stub: weak, for replacement at link time.
@@ -47,39 +46,69 @@ namespace {
 
 constexpr uint32_t usec_per_sec = 1000000;
 
-// Tick lengths in microseconds, longest first, a 1-2-5 series ended by 0.
+// The tick lengths the service chooses from, in microseconds, longest first: a 1-2-5
+// series ended by 0.
 constexpr uint32_t resolutions[] = {20000000, 10000000, 5000000, 2000000, 1000000,
                                     500000,   200000,   100000,  50000,   20000,
                                     10000,    5000,     2000,    1000,    0};
 constexpr uint32_t shortest_tick = 1000;
+constexpr int shortest_tick_entry = 13; // resolutions[13]
 
 constexpr int nslots = 4;
+// Twins, kept apart on purpose: the test model's table (tests/timer/model) shares
+// nothing with the service, and the benchmark's literal transcription (bench/literal)
+// is a service of its own.
 constexpr int itimersig[nslots] = {SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1};
+// The same, a byte for each slot, so that the tick walks the signals by shifting.
+constexpr uint32_t itimersig_bytes =
+    static_cast<uint32_t>(itimersig[0]) | static_cast<uint32_t>(itimersig[1]) << 8 |
+    static_cast<uint32_t>(itimersig[2]) << 16 | static_cast<uint32_t>(itimersig[3]) << 24;
 
 // Requests longer than this are refused; it keeps every expiry far less than 2^31 s
 // from the clock, the reach of the wrapped comparison of seconds.
 constexpr uint32_t longest_request_sec = 100000000;
-// Intervals longer than this tick at the longest length; up to it the period
-// (3600999999 at most) fits in 32 bits.
-constexpr int32_t longest_period_sec = 3600;
+// Intervals longer than this tick at the longest length; up to it the interval in
+// microseconds (3600999999 at most) fits in 32 bits.
+constexpr int32_t longest_fitted_interval_sec = 3600;
 
 // Board-support checks report this line whatever the layout of the file, so that
 // reports from every release of the service read the same.
 constexpr int timerstart_assert_line = 274;
 
-timeval curtime;           // time of day at the last tick
-uint32_t tick;             // current tick length; 0 while the board timer is stopped
-uint32_t maxtick;          // longest tick used, and the length while nothing is armed
-itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
-int32_t nitimers;          // number of armed slots
+// The state shared with the tick interrupt, in one record so that the code reaches
+// every member from one base address; each member goes by its own name below.
+struct shared_state {
+    timeval curtime; // time of day at the last tick
+    uint32_t tick;   // current tick length; 0 while the board timer is stopped
+    // maxtick serves twice: as the cap of every tick length chosen (the board's
+    // longest tick, brought down to a table entry by timerstart), and as the length
+    // in force while nothing is armed. It also stands in as the fit target of an
+    // interval longer than an hour (see fit_target).
+    uint32_t maxtick;
+    int32_t nitimers; // number of armed slots
+    // Bit (1 << which) of `armed` is set while slot `which` is armed, so that an
+    // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
+    // any other. A setitimer sets the slot's bit of `rewritten`; the tick callback
+    // clears it before a notification and, finding it set afterwards, leaves the
+    // slot as the notification's own setitimer made it.
+    uint8_t armed;
+    uint8_t rewritten;
+    // For each slot, set by setitimer when it arms the slot, the tick lengths that
+    // fit its fit target: bit (15 - i) for resolutions[i], the shortest length always
+    // set. setitimer ands them over the armed slots and takes the longest length
+    // left, so that no re-selection repeats a division for a slot it did not change.
+    uint16_t fitting[nslots];
+    itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
+} state;
 
-// Bit (1 << which) of `armed` is set while slot `which` is armed, so that an expiry of
-// 0 s 0 us, which a clock set below zero can reach, is an expiry like any other. A
-// setitimer sets the slot's bit of `rewritten`; the tick callback clears it before a
-// notification and, finding it set afterwards, leaves the slot as the notification's
-// own setitimer made it.
-uint8_t armed;
-uint8_t rewritten;
+constexpr timeval &curtime = state.curtime;
+constexpr uint32_t &tick = state.tick;
+constexpr uint32_t &maxtick = state.maxtick;
+constexpr int32_t &nitimers = state.nitimers;
+constexpr uint8_t &armed = state.armed;
+constexpr uint8_t &rewritten = state.rewritten;
+constexpr uint16_t (&fitting)[nslots] = state.fitting;
+constexpr itimerval (&itimers)[nslots] = state.itimers;
 
 // 32-bit seconds wrap on purpose, through unsigned arithmetic.
 int32_t wrapping_add(int32_t a, uint32_t b) {
@@ -89,33 +118,37 @@ int32_t wrapping_sub(int32_t a, uint32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - b);
 }
 
-// Both tests, at most one correction: normalised operands give a normalised result.
-void normalise_once(timeval *t) {
-    if (t->tv_usec < 0) {
-        t->tv_sec = wrapping_sub(t->tv_sec, 1);
-        t->tv_usec += usec_per_sec;
-    } else if (t->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
-        t->tv_sec = wrapping_add(t->tv_sec, 1);
-        t->tv_usec -= usec_per_sec;
-    }
-}
-
+// Every time value this file adds or subtracts is normalised: requests are checked,
+// settimeofday refuses what is not, and the clock and the expiries stay normalised.
+// Of the two corrections only one can then be needed, and only that one is made:
+// the carry of a sum (below 2000000 us) and the borrow of a difference (above
+// -1000000 us). The result is normalised.
 void timevaladd(timeval *a, const timeval *b) {
     a->tv_sec = wrapping_add(a->tv_sec, static_cast<uint32_t>(b->tv_sec));
-    a->tv_usec = wrapping_add(a->tv_usec, static_cast<uint32_t>(b->tv_usec));
-    normalise_once(a);
+    a->tv_usec += b->tv_usec;
+    if (a->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
+        a->tv_usec -= usec_per_sec;
+        a->tv_sec = wrapping_add(a->tv_sec, 1);
+    }
 }
 
 void timevalsub(timeval *a, const timeval *b) {
     a->tv_sec = wrapping_sub(a->tv_sec, static_cast<uint32_t>(b->tv_sec));
-    a->tv_usec = wrapping_sub(a->tv_usec, static_cast<uint32_t>(b->tv_usec));
-    normalise_once(a);
+    a->tv_usec -= b->tv_usec;
+    if (a->tv_usec < 0) {
+        a->tv_usec += usec_per_sec;
+        a->tv_sec = wrapping_sub(a->tv_sec, 1);
+    }
 }
 
-// Adds an unsigned count of microseconds, with a single carry.
+// Adds an unsigned count of microseconds, with a single carry. Below a second,
+// as in most ticks, there is nothing to divide.
 void advance(timeval *t, uint32_t usec) {
-    t->tv_sec = wrapping_add(t->tv_sec, usec / usec_per_sec);
-    t->tv_usec = wrapping_add(t->tv_usec, usec % usec_per_sec);
+    if (usec >= usec_per_sec) {
+        t->tv_sec = wrapping_add(t->tv_sec, usec / usec_per_sec);
+        usec %= usec_per_sec;
+    }
+    t->tv_usec = wrapping_add(t->tv_usec, usec);
     if (t->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
         t->tv_usec -= usec_per_sec;
         t->tv_sec = wrapping_add(t->tv_sec, 1);
@@ -124,17 +157,21 @@ void advance(timeval *t, uint32_t usec) {
 
 // Seconds decide first, by their difference wrapped to 32 bits and read as signed, so
 // that times keep their order across the wrap of tv_sec (for any two less than 2^31 s
-// apart); microseconds compare signed.
+// apart); where they are equal, the microseconds decide (normalised, as every time
+// here is, so that their difference cannot overflow).
 bool earlier(const timeval &t, const timeval &u) {
     const int32_t ahead = wrapping_sub(u.tv_sec, static_cast<uint32_t>(t.tv_sec));
-    return ahead > 0 || (ahead == 0 && t.tv_usec < u.tv_usec);
+    // The microseconds decide where the seconds are equal: a tick makes this test on
+    // every armed slot, and in this form it needs no branch.
+    const int32_t decides = ahead != 0 ? ahead : u.tv_usec - t.tv_usec;
+    return decides > 0;
 }
 
 bool is_zero(const timeval &t) {
     return t.tv_sec == 0 && t.tv_usec == 0;
 }
-uint8_t bit(int which) {
-    return static_cast<uint8_t>(1u << which);
+uint32_t bit(int which) {
+    return 1u << which;
 }
 bool is_armed(int which) {
     return (armed & bit(which)) != 0;
@@ -159,26 +196,32 @@ auto masked_then_unmask_all(Body body) {
     return result;
 }
 
-// The largest table length not above the board's longest tick.
+// The one way out with an error: errno set, -1 returned. Out of line and cold, so
+// that the calls' own paths stay short.
+__attribute__((noinline, cold)) int fail(int error) {
+    errno = error;
+    return -1;
+}
+
+// The largest table entry not above the board's longest tick; the closing 0 when
+// the board's is below every entry. (A board at 20 s or more stops at entry 0.)
 const uint32_t *longest_supported_tick(uint32_t board_longest) {
-    if (board_longest >= resolutions[0])
-        return &resolutions[0];
-    const uint32_t *res = &resolutions[1];
+    const uint32_t *res = resolutions;
     while (*res > board_longest)
         ++res;
     return res;
 }
 
 // Called with interrupts masked while tick is 0. Returns 1 when the board timer
-// runs, 0 when the board has none.
-int timerstart() {
+// runs, 0 when the board has none. Runs until the first start succeeds: cold.
+__attribute__((cold)) int timerstart() {
     curtime.tv_usec = 0;
     const int tod = _sbd_gettod();
     curtime.tv_sec = tod < 0 ? 0 : tod;
-    maxtick = _sbd_inittimer(clocktick);
-    if (maxtick == 0)
-        return 0;
-    const uint32_t *res = longest_supported_tick(maxtick);
+    const uint32_t board_longest = _sbd_inittimer(clocktick);
+    if (board_longest == 0)
+        return 0; // maxtick stays 0, as tick does
+    const uint32_t *res = longest_supported_tick(board_longest);
     if (*res == 0)
         __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
     tick = maxtick = *res;
@@ -189,86 +232,137 @@ int timerstart() {
 // ---------------------------------------------------------------------------
 // Interval timers
 
-// Moves a periodic expiry on to the first expiry + k * interval (k >= 1) that is
+// A periodic expiry moves on to the first expiry + k * interval (k >= 1) that is
 // later than curtime; an equal sum moves on once more.
 //
 //   expiry    expiry+i   ...  expiry+k*i <= curtime < expiry+(k+1)*i
 //     |---------|-------  ...  ----|--------x-----|
 //                                        curtime  ^ new expiry
 //
-// One add and one compare when at most one interval was passed. Otherwise (the
-// clock was set forward) the remainder of the distance behind curtime, divided by
-// the interval, gives the step at once, however many intervals were passed over.
-void reload(timeval *expiry, const timeval &interval) {
-    timevaladd(expiry, &interval);
-    if (earlier(curtime, *expiry))
-        return;
-    timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
-    timevalsub(&behind, expiry);
-    const uint64_t behind_usec = uint64_t{static_cast<uint32_t>(behind.tv_sec)} * usec_per_sec +
-                                 static_cast<uint32_t>(behind.tv_usec);
-    const uint64_t interval_usec = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
-                                   static_cast<uint32_t>(interval.tv_usec);
-    const uint64_t step = interval_usec - behind_usec % interval_usec;
-    // A step below a second, as with every sub-second interval, splits without a division.
-    const timeval ahead = step < usec_per_sec
-                              ? timeval{0, static_cast<suseconds_t>(step)}
-                              : timeval{static_cast<time_t>(step / usec_per_sec),
-                                        static_cast<suseconds_t>(step % usec_per_sec)};
+// At most two adds and compares when at most two intervals were passed (reload).
+// Otherwise (the clock was set forward) catch_up takes the remainder of the
+// distance behind curtime, divided by the interval, which gives the step at once,
+// however many intervals were passed over: in 32 bits for an interval that divides
+// a second, in 64 (catch_up_wide) for the others.
+__attribute__((noinline)) void catch_up_wide(timeval *expiry, const timeval &interval,
+                                             uint32_t behind_sec, uint32_t behind_usec) {
+    const uint64_t whole = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
+                           static_cast<uint32_t>(interval.tv_usec);
+    const uint64_t step = whole - (uint64_t{behind_sec} * usec_per_sec + behind_usec) % whole;
+    const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
+    const timeval ahead = {
+        static_cast<time_t>(step_sec),
+        static_cast<suseconds_t>(static_cast<uint32_t>(step) - step_sec * usec_per_sec)};
     *expiry = curtime;
     timevaladd(expiry, &ahead);
 }
 
-void notify(int which, const itimerval &slot, void *ctx) {
-    if (slot.it_handler != nullptr) {
-        timeval lateness = curtime;
-        timevalsub(&lateness, &slot.it_value);
-        slot.it_handler(&lateness, ctx);
-    } else {
-        _sig_raise(0, itimersig[which], ctx);
-    }
+__attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
+    timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
+    timevalsub(&behind, expiry);
+    const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
+    if (interval.tv_sec != 0 || usec_per_sec % interval_usec != 0)
+        return catch_up_wide(expiry, interval, static_cast<uint32_t>(behind.tv_sec),
+                             static_cast<uint32_t>(behind.tv_usec));
+    // Whole seconds behind are whole intervals: the step is below a second.
+    const timeval ahead = {
+        0, static_cast<suseconds_t>(interval_usec -
+                                    static_cast<uint32_t>(behind.tv_usec) % interval_usec)};
+    *expiry = curtime;
+    timevaladd(expiry, &ahead);
 }
 
-} // namespace
+void reload(timeval *expiry, const timeval &interval) {
+    timevaladd(expiry, &interval);
+    if (earlier(curtime, *expiry))
+        return;
+    timevaladd(expiry, &interval);
+    if (!earlier(curtime, *expiry))
+        catch_up(expiry, interval);
+}
 
-// The tick callback, at interrupt level: advances the clock by the ticks elapsed,
-// notifies each due slot once, and returns the tick length for the ticks to come. A
+bool due(int which) {
+    return is_armed(which) && !earlier(curtime, itimers[which].it_value);
+}
+
+// Moves on to the next slot that is armed and due, with its bit and its signal in
+// the low byte; false when no armed slot is left after this one.
+bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals) {
+    do {
+        ++slot;
+        mine <<= 1;
+        signals >>= 8;
+        if ((armed & -mine) == 0) // armed & -mine: the armed slots from this one on
+            return false;
+    } while ((armed & mine) == 0 || earlier(curtime, slot->it_value));
+    return true;
+}
+
+// From the due slot `which` on, notifies each due slot once, in slot order, and
+// reloads or disarms it; returns the tick length for the ticks to come. A
 // notification may call setitimer (see `rewritten`), which also chooses the tick.
 // setitimer ends by unmasking every interrupt: that is safe here only on a board
 // that holds interrupts off for the whole of its handler whatever the mask says, as
 // an exception level does; a board that nests interrupts would let the next tick in.
-static uint32_t clocktick(uint32_t ticks, void *ctx) {
-    advance(&curtime, ticks * tick);
-    for (int which = 0; which < nslots; ++which) {
-        itimerval &slot = itimers[which];
-        if (!is_armed(which) || earlier(curtime, slot.it_value))
+__attribute__((noinline)) uint32_t service_due_slots(int which, void *ctx) {
+    itimerval *slot = &itimers[which];
+    uint32_t mine = bit(which);
+    uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
+    do {
+        // Only this slot's bit is read, after its notification: clearing them all is
+        // clearing this one.
+        rewritten = 0;
+        // The layout favours signals and periodic slots that stay as they were.
+        if (__builtin_expect(slot->it_handler != nullptr, 0)) {
+            timeval lateness = curtime;
+            timevalsub(&lateness, &slot->it_value);
+            slot->it_handler(&lateness, ctx);
+        } else {
+            _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
+        }
+        if (__builtin_expect((rewritten & mine) != 0, 0))
             continue;
-        rewritten &= static_cast<uint8_t>(~bit(which));
-        notify(which, slot, ctx);
-        if (rewritten & bit(which))
-            continue;
-        if (is_zero(slot.it_interval)) {
-            slot.it_value = timeval{0, 0};
-            armed &= static_cast<uint8_t>(~bit(which));
+        if (__builtin_expect(is_zero(slot->it_interval), 0)) {
+            slot->it_value = timeval{0, 0};
+            armed = static_cast<uint8_t>(armed & ~mine);
             --nitimers;
         } else {
-            reload(&slot.it_value, slot.it_interval);
+            reload(&slot->it_value, slot->it_interval);
         }
-    }
+    } while (next_due(slot, mine, signals));
     if (nitimers == 0)
         tick = maxtick;
+    return tick;
+}
+
+} // namespace
+
+// The tick callback, at interrupt level: advances the clock by the ticks elapsed and,
+// when a slot is due, services the slots. Most ticks find none due and return the
+// tick length unchanged: while nothing is armed that is maxtick already, since every
+// writer of tick and nitimers leaves tick at maxtick when nitimers is 0.
+static uint32_t clocktick(uint32_t ticks, void *ctx) {
+    advance(&curtime, ticks * tick);
+    for (int which = 0; which < nslots; ++which)
+        if (due(which))
+            return service_due_slots(which, ctx);
     return tick;
 }
 
 namespace {
 
 // Time left from curtime to a slot's absolute expiry; zero when disarmed or due.
+// The difference is formed first: it is the time left when the seconds are not
+// behind and it is not negative, which is when curtime is earlier than the expiry.
 timeval remaining(int which, const timeval &expiry) {
-    timeval left = {0, 0};
-    if (is_armed(which) && earlier(curtime, expiry)) {
-        left = expiry;
-        timevalsub(&left, &curtime);
+    const int32_t ahead = wrapping_sub(expiry.tv_sec, static_cast<uint32_t>(curtime.tv_sec));
+    timeval left = {ahead, expiry.tv_usec - curtime.tv_usec};
+    if (left.tv_usec < 0) {
+        left.tv_usec += usec_per_sec;
+        left.tv_sec = wrapping_sub(ahead, 1);
     }
+    if (!is_armed(which) || ahead < 0 || left.tv_sec < 0)
+        return {0, 0};
     return left;
 }
 
@@ -288,10 +382,13 @@ void raise_to_shortest(timeval *t) {
         t->tv_usec = shortest_tick;
 }
 
-// Microseconds of which the tick length must be a divisor for this slot to expire on time.
-uint32_t period(const itimerval &slot) {
+// The microseconds that a tick length must divide for this slot to be served on
+// time, from its stored words: a periodic slot's interval (maxtick for one over an
+// hour), a one-shot slot's expiry microseconds (which is no period: the ticks must
+// land on the expiry).
+uint32_t fit_target(const itimerval &slot) {
     const timeval &interval = slot.it_interval;
-    if (interval.tv_sec > longest_period_sec)
+    if (interval.tv_sec > longest_fitted_interval_sec)
         return maxtick;
     if (interval.tv_sec > 0)
         return static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
@@ -301,29 +398,27 @@ uint32_t period(const itimerval &slot) {
     return static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's microseconds
 }
 
-bool fits(uint32_t candidate, uint32_t period) {
-    return period == candidate || (period > candidate && period % candidate == 0);
+// The entries of resolutions above the shortest, not above maxtick, that a fit target is a
+// whole multiple of (a target of 0 fits none), and the shortest length, which is
+// used whatever fits: the bits of `fitting`.
+uint16_t fitting_lengths(uint32_t target) {
+    uint32_t lengths = 0x8000u >> shortest_tick_entry;
+    if (target != 0)
+        for (int entry = 0; entry < shortest_tick_entry; ++entry)
+            if (resolutions[entry] <= maxtick && target % resolutions[entry] == 0)
+                lengths |= 0x8000u >> entry;
+    return static_cast<uint16_t>(lengths);
 }
 
-// The longest table length, not above maxtick, of which every armed period is a
-// whole multiple; the shortest length when none is. Called with nitimers > 0.
+// The longest entry of resolutions, not above maxtick, that every armed slot's fit target is
+// a whole multiple of; the shortest length when there is none. Called with
+// nitimers > 0, which equals the number of armed slots.
 uint32_t reselect_tick() {
-    uint32_t periods[nslots];
-    int32_t narmed = 0;
+    uint32_t common = 0xffff;
     for (int which = 0; which < nslots; ++which)
         if (is_armed(which))
-            periods[narmed++] = period(itimers[which]);
-    for (const uint32_t *candidate = resolutions;; ++candidate) {
-        if (*candidate <= shortest_tick)
-            return *candidate;
-        if (*candidate > maxtick)
-            continue;
-        int32_t fitting = 0;
-        for (int32_t i = 0; i < narmed; ++i)
-            fitting += fits(*candidate, periods[i]);
-        if (fitting == nitimers)
-            return *candidate;
-    }
+            common &= fitting[which];
+    return resolutions[__builtin_clz(common) - 16];
 }
 
 // Stores a checked request into its slot, keeping `armed` and nitimers in step.
@@ -331,13 +426,14 @@ void install(int which, itimerval request) {
     if (!is_zero(request.it_value)) {
         if (!is_armed(which))
             ++nitimers;
-        armed |= bit(which);
+        armed = static_cast<uint8_t>(armed | bit(which));
         timevaladd(&request.it_value, &curtime);
+        fitting[which] = fitting_lengths(fit_target(request));
     } else if (is_armed(which)) {
         --nitimers;
-        armed &= static_cast<uint8_t>(~bit(which));
+        armed = static_cast<uint8_t>(armed & ~bit(which));
     }
-    rewritten |= bit(which);
+    rewritten = static_cast<uint8_t>(rewritten | bit(which));
     itimers[which] = request;
 }
 
@@ -352,14 +448,13 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
     const bool running = masked_then_unmask_all([tv] {
         if (tick == 0 && !timerstart())
             return false;
-        *tv = curtime;
-        advance(tv, _sbd_gettimer());
+        timeval now = curtime; // in registers: tv may point anywhere
+        advance(&now, _sbd_gettimer());
+        *tv = now;
         return true;
     });
-    if (!running) {
-        errno = ENODEV;
-        return -1;
-    }
+    if (!running)
+        return fail(ENODEV);
     if (tz != nullptr) {
         tz->tz_minuteswest = 0;
         tz->tz_dsttime = 0;
@@ -370,18 +465,21 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
 int settimeofday(const struct timeval *tv, const struct timezone *) {
-    if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
+        return fail(EINVAL);
     masked_then_restore([tv] {
-        const uint32_t elapsed = _sbd_gettimer();
-        curtime.tv_sec = wrapping_sub(tv->tv_sec, elapsed / usec_per_sec);
-        curtime.tv_usec = tv->tv_usec - static_cast<int32_t>(elapsed % usec_per_sec);
-        if (curtime.tv_usec < 0) {
-            curtime.tv_usec += usec_per_sec;
-            curtime.tv_sec = wrapping_sub(curtime.tv_sec, 1);
+        uint32_t elapsed = _sbd_gettimer();
+        int32_t sec = tv->tv_sec;
+        if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
+            sec = wrapping_sub(sec, elapsed / usec_per_sec);
+            elapsed %= usec_per_sec;
         }
+        int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
+        if (usec < 0) {
+            usec += usec_per_sec;
+            sec = wrapping_sub(sec, 1);
+        }
+        curtime = {sec, usec};
         return 0;
     });
     _sbd_settod(tv->tv_sec);
@@ -389,14 +487,10 @@ int settimeofday(const struct timeval *tv, const struct timezone *) {
 }
 
 int getitimer(int which, struct itimerval *value) {
-    if (!valid_slot(which)) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (value == nullptr) {
-        errno = EFAULT;
-        return -1;
-    }
+    if (!valid_slot(which))
+        return fail(EINVAL);
+    if (value == nullptr)
+        return fail(EFAULT);
     const itimerval report = masked_then_restore([which] {
         itimerval copy = itimers[which];
         copy.it_value = remaining(which, copy.it_value);
@@ -407,20 +501,16 @@ int getitimer(int which, struct itimerval *value) {
 }
 
 int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue) {
-    if (!valid_slot(which)) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (!valid_slot(which))
+        return fail(EINVAL);
     if (ovalue != nullptr)
         getitimer(which, ovalue);
     if (value == nullptr)
         return 0;
 
     itimerval request = *value;
-    if (!in_range(request.it_value) || !in_range(request.it_interval)) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (!in_range(request.it_value) || !in_range(request.it_interval))
+        return fail(EINVAL);
     raise_to_shortest(&request.it_value);
     raise_to_shortest(&request.it_interval);
     if (which == ITIMER_REAL || which == ITIMER_VIRTUAL)
@@ -434,10 +524,8 @@ int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue
         _sbd_settimer(tick);
         return true;
     });
-    if (!running) {
-        errno = EINVAL;
-        return -1;
-    }
+    if (!running)
+        return fail(EINVAL);
     return 0;
 }
 

@@ -128,8 +128,8 @@ struct ReferenceModel {
 // difference of their seconds. Counts each addition in `additions` and gives up,
 // returning false with `expiry` partly moved, once that count would pass `budget`.
 // The model's ticks reload so; tests/timer/reload_reference_test.cpp checks the
-// service's reload against it. bench/reference_tick.cpp has a copy of its own, for
-// the bare board, where this file's C++ library does not exist.
+// service's reload against it. bench/literal/literal_timer.cpp has a copy of its own,
+// for the bare board, where this file's C++ library does not exist.
 bool reload_by_repeated_addition(Time &expiry, Time interval, Time clock, std::uint64_t budget,
                                  std::uint64_t &additions);
 
