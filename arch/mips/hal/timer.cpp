@@ -257,7 +257,7 @@ __attribute__((noinline)) void catch_up_wide(timeval *expiry, const timeval &int
     timevaladd(expiry, &ahead);
 }
 
-__attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
+__attribute__((noipa)) void catch_up(timeval *expiry, const timeval &interval) {
     timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
     timevalsub(&behind, expiry);
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
@@ -272,29 +272,39 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
     timevaladd(expiry, &ahead);
 }
 
-void reload(timeval *expiry, const timeval &interval) {
-    timevaladd(expiry, &interval);
-    if (earlier(curtime, *expiry))
-        return;
-    timevaladd(expiry, &interval);
-    if (!earlier(curtime, *expiry))
-        catch_up(expiry, interval);
+// `now` is curtime, read once by the caller: the stores to the expiry cannot then
+// make the compiler read the clock again. True when it called catch_up, after
+// which the caller reads the clock again rather than keep it across the call.
+bool reload(timeval *expiry, const timeval &interval, const timeval &now) {
+    timeval next = *expiry;
+    timevaladd(&next, &interval);
+    if (!earlier(now, next)) {
+        timevaladd(&next, &interval);
+        if (!earlier(now, next)) {
+            *expiry = next;
+            catch_up(expiry, interval);
+            return true;
+        }
+    }
+    *expiry = next;
+    return false;
 }
 
 bool due(int which) {
     return is_armed(which) && !earlier(curtime, itimers[which].it_value);
 }
 
-// Moves on to the next slot that is armed and due, with its bit and its signal in
-// the low byte; false when no armed slot is left after this one.
-bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals) {
+// Moves on to the next slot that is armed and due at `now`, with its bit and its
+// signal in the low byte; false when no armed slot is left after this one.
+bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, const timeval &now) {
+    const uint32_t armed_now = armed;
     do {
         ++slot;
         mine <<= 1;
         signals >>= 8;
-        if ((armed & -mine) == 0) // armed & -mine: the armed slots from this one on
+        if ((armed_now & -mine) == 0) // the armed slots from this one on
             return false;
-    } while ((armed & mine) == 0 || earlier(curtime, slot->it_value));
+    } while ((armed_now & mine) == 0 || earlier(now, slot->it_value));
     return true;
 }
 
@@ -308,7 +318,7 @@ __attribute__((noinline)) uint32_t service_due_slots(int which, void *ctx) {
     itimerval *slot = &itimers[which];
     uint32_t mine = bit(which);
     uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
-    do {
+    for (;;) {
         // Only this slot's bit is read, after its notification: clearing them all is
         // clearing this one.
         rewritten = 0;
@@ -320,16 +330,21 @@ __attribute__((noinline)) uint32_t service_due_slots(int which, void *ctx) {
         } else {
             _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
         }
-        if (__builtin_expect((rewritten & mine) != 0, 0))
-            continue;
-        if (__builtin_expect(is_zero(slot->it_interval), 0)) {
-            slot->it_value = timeval{0, 0};
-            armed = static_cast<uint8_t>(armed & ~mine);
-            --nitimers;
-        } else {
-            reload(&slot->it_value, slot->it_interval);
+        // Read once after the notification, which may have set the clock; nothing
+        // below calls out.
+        timeval now = curtime;
+        if (__builtin_expect((rewritten & mine) == 0, 1)) {
+            if (__builtin_expect(is_zero(slot->it_interval), 0)) {
+                slot->it_value = timeval{0, 0};
+                armed = static_cast<uint8_t>(armed & ~mine);
+                --nitimers;
+            } else if (__builtin_expect(reload(&slot->it_value, slot->it_interval, now), 0)) {
+                now = curtime;
+            }
         }
-    } while (next_due(slot, mine, signals));
+        if (!next_due(slot, mine, signals, now))
+            break;
+    }
     if (nitimers == 0)
         tick = maxtick;
     return tick;
@@ -491,12 +506,13 @@ int getitimer(int which, struct itimerval *value) {
         return fail(EINVAL);
     if (value == nullptr)
         return fail(EFAULT);
-    const itimerval report = masked_then_restore([which] {
-        itimerval copy = itimers[which];
-        copy.it_value = remaining(which, copy.it_value);
-        return copy;
+    masked_then_restore([which, value] {
+        const itimerval &slot = itimers[which];
+        value->it_interval = slot.it_interval;
+        value->it_handler = slot.it_handler;
+        value->it_value = remaining(which, slot.it_value);
+        return 0;
     });
-    *value = report;
     return 0;
 }
 
