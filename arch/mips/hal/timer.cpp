@@ -257,7 +257,7 @@ __attribute__((noinline)) void catch_up_wide(timeval *expiry, const timeval &int
     timevaladd(expiry, &ahead);
 }
 
-__attribute__((noipa)) void catch_up(timeval *expiry, const timeval &interval) {
+__attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
     timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
     timevalsub(&behind, expiry);
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
@@ -272,37 +272,43 @@ __attribute__((noipa)) void catch_up(timeval *expiry, const timeval &interval) {
     timevaladd(expiry, &ahead);
 }
 
-// `now` is curtime, read once by the caller: the stores to the expiry cannot then
-// make the compiler read the clock again. True when it called catch_up, after
-// which the caller reads the clock again rather than keep it across the call.
-bool reload(timeval *expiry, const timeval &interval, const timeval &now) {
-    timeval next = *expiry;
-    timevaladd(&next, &interval);
-    if (!earlier(now, next)) {
-        timevaladd(&next, &interval);
-        if (!earlier(now, next)) {
-            *expiry = next;
-            catch_up(expiry, interval);
-            return true;
-        }
+// The rest of a slot's reload or disarming, when its expiry plus one interval,
+// `next`, is still not later than the clock. A one-shot slot's interval is zero,
+// so that it always comes here, off the common path of a periodic slot: it is
+// disarmed. A periodic slot goes one interval further, then to catch_up.
+// (`next` comes in by its words, which stay in registers.)
+__attribute__((noipa)) void reload_late(itimerval *slot, uint32_t mine, int32_t next_sec,
+                                        int32_t next_usec) {
+    if (is_zero(slot->it_interval)) {
+        slot->it_value = timeval{0, 0};
+        armed = static_cast<uint8_t>(armed & ~mine);
+        if (--nitimers == 0)
+            tick = maxtick; // as every writer of nitimers leaves it
+        return;
     }
-    *expiry = next;
-    return false;
+    timeval next = {next_sec, next_usec};
+    timevaladd(&next, &slot->it_interval);
+    slot->it_value = next;
+    if (!earlier(curtime, next))
+        catch_up(&slot->it_value, slot->it_interval);
 }
 
 bool due(int which) {
     return is_armed(which) && !earlier(curtime, itimers[which].it_value);
 }
 
-// Moves on to the next slot that is armed and due at `now`, with its bit and its
-// signal in the low byte; false when no armed slot is left after this one.
-bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, const timeval &now) {
-    const uint32_t armed_now = armed;
+// Moves on to the next slot that is armed (in `armed_now`) and due at `now`, with
+// its bit and its signal in the low byte; false when no armed slot is left after
+// this one.
+bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t armed_now,
+              const timeval &now) {
     do {
         ++slot;
         mine <<= 1;
         signals >>= 8;
-        if ((armed_now & -mine) == 0) // the armed slots from this one on
+        // mine is a power of two: armed_now has a bit at or above mine's exactly
+        // when it is not below mine.
+        if (armed_now < mine) // no armed slot from this one on
             return false;
     } while ((armed_now & mine) == 0 || earlier(now, slot->it_value));
     return true;
@@ -314,40 +320,43 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, const timeval
 // setitimer ends by unmasking every interrupt: that is safe here only on a board
 // that holds interrupts off for the whole of its handler whatever the mask says, as
 // an exception level does; a board that nests interrupts would let the next tick in.
-__attribute__((noinline)) uint32_t service_due_slots(int which, void *ctx) {
-    itimerval *slot = &itimers[which];
+//
+// The shared state comes in as `s`, and noipa keeps it a parameter: the loop then
+// reaches all of it from the one register that survives the notifications.
+__attribute__((noipa)) uint32_t service_due_slots(shared_state &s, int which, void *ctx) {
+    itimerval *slot = &s.itimers[which];
     uint32_t mine = bit(which);
     uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
     for (;;) {
         // Only this slot's bit is read, after its notification: clearing them all is
         // clearing this one.
-        rewritten = 0;
+        s.rewritten = 0;
         // The layout favours signals and periodic slots that stay as they were.
         if (__builtin_expect(slot->it_handler != nullptr, 0)) {
-            timeval lateness = curtime;
+            timeval lateness = s.curtime;
             timevalsub(&lateness, &slot->it_value);
             slot->it_handler(&lateness, ctx);
         } else {
             _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
         }
         // Read once after the notification, which may have set the clock; nothing
-        // below calls out.
-        timeval now = curtime;
-        if (__builtin_expect((rewritten & mine) == 0, 1)) {
-            if (__builtin_expect(is_zero(slot->it_interval), 0)) {
-                slot->it_value = timeval{0, 0};
-                armed = static_cast<uint8_t>(armed & ~mine);
-                --nitimers;
-            } else if (__builtin_expect(reload(&slot->it_value, slot->it_interval, now), 0)) {
-                now = curtime;
+        // on the common path below calls out.
+        timeval now = s.curtime;
+        if (__builtin_expect((s.rewritten & mine) == 0, 1)) {
+            // The expiry was due: a periodic slot moves on by its interval.
+            timeval next = slot->it_value;
+            timevaladd(&next, &slot->it_interval);
+            if (__builtin_expect(earlier(now, next) && !is_zero(slot->it_interval), 1)) {
+                slot->it_value = next;
+            } else {
+                reload_late(slot, mine, next.tv_sec, next.tv_usec);
+                now = s.curtime; // rather than keep it across the call
             }
         }
-        if (!next_due(slot, mine, signals, now))
+        if (!next_due(slot, mine, signals, s.armed, now))
             break;
     }
-    if (nitimers == 0)
-        tick = maxtick;
-    return tick;
+    return s.tick;
 }
 
 } // namespace
@@ -360,7 +369,7 @@ static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which)
         if (due(which))
-            return service_due_slots(which, ctx);
+            return service_due_slots(state, which, ctx);
     return tick;
 }
 
