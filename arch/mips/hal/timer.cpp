@@ -90,7 +90,8 @@ struct shared_state {
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
     // any other. A setitimer sets the slot's bit of `rewritten`; the tick callback
     // clears it before a notification and, finding it set afterwards, leaves the
-    // slot as the notification's own setitimer made it.
+    // slot as the notification's own setitimer made it. settimeofday sets
+    // clock_set_flag in it, above every slot's bit (see service_due_slots).
     uint8_t armed;
     uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
@@ -107,6 +108,7 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr int32_t &nitimers = state.nitimers;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
+constexpr uint8_t clock_set_flag = 0x80;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
 
@@ -272,11 +274,11 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
     timevaladd(expiry, &ahead);
 }
 
-// The rest of a slot's reload or disarming, when its expiry plus one interval,
-// `next`, is still not later than the clock. A one-shot slot's interval is zero,
-// so that it always comes here, off the common path of a periodic slot: it is
-// disarmed. A periodic slot goes one interval further, then to catch_up.
-// (`next` comes in by its words, which stay in registers.)
+// The rest of a slot's reload or disarming, off the common path of a periodic slot,
+// from `next`, its expiry plus one interval (by its words, which stay in
+// registers). A one-shot slot's interval is zero: it is disarmed. A periodic slot
+// whose next expiry is not yet later than the clock goes one interval further,
+// then to catch_up.
 __attribute__((noipa)) void reload_late(itimerval *slot, uint32_t mine, int32_t next_sec,
                                         int32_t next_usec) {
     if (is_zero(slot->it_interval)) {
@@ -287,10 +289,14 @@ __attribute__((noipa)) void reload_late(itimerval *slot, uint32_t mine, int32_t 
         return;
     }
     timeval next = {next_sec, next_usec};
-    timevaladd(&next, &slot->it_interval);
+    if (!earlier(curtime, next)) {
+        timevaladd(&next, &slot->it_interval);
+        if (!earlier(curtime, next)) {
+            slot->it_value = next;
+            return catch_up(&slot->it_value, slot->it_interval);
+        }
+    }
     slot->it_value = next;
-    if (!earlier(curtime, next))
-        catch_up(&slot->it_value, slot->it_interval);
 }
 
 bool due(int which) {
@@ -342,16 +348,18 @@ __attribute__((noipa)) uint32_t service_due_slots(shared_state &s, int which, vo
         // Read once after the notification, which may have set the clock; nothing
         // on the common path below calls out.
         timeval now = s.curtime;
-        if (__builtin_expect((s.rewritten & mine) == 0, 1)) {
-            // The expiry was due: a periodic slot moves on by its interval.
-            timeval next = slot->it_value;
-            timevaladd(&next, &slot->it_interval);
-            if (__builtin_expect(earlier(now, next) && !is_zero(slot->it_interval), 1)) {
-                slot->it_value = next;
-            } else {
-                reload_late(slot, mine, next.tv_sec, next.tv_usec);
-                now = s.curtime; // rather than keep it across the call
-            }
+        const uint32_t rewritten_now = s.rewritten;
+        // The expiry was due at a clock that the notification did not set back unless
+        // it set clock_set_flag: a one-shot slot's, plus its zero interval, is then
+        // never later than now, and goes to reload_late with the rest.
+        timeval next = slot->it_value;
+        timevaladd(&next, &slot->it_interval);
+        // Below mine: neither this slot nor a later one rewritten, the clock not set.
+        if (__builtin_expect(earlier(now, next) && rewritten_now < mine, 1)) {
+            slot->it_value = next;
+        } else if ((rewritten_now & mine) == 0) {
+            reload_late(slot, mine, next.tv_sec, next.tv_usec);
+            now = s.curtime; // rather than keep it across the call
         }
         if (!next_due(slot, mine, signals, s.armed, now))
             break;
@@ -504,6 +512,9 @@ int settimeofday(const struct timeval *tv, const struct timezone *) {
             sec = wrapping_sub(sec, 1);
         }
         curtime = {sec, usec};
+        // For a tick that is notifying: the clock moved under the slot (see
+        // service_due_slots).
+        rewritten = static_cast<uint8_t>(rewritten | clock_set_flag);
         return 0;
     });
     _sbd_settod(tv->tv_sec);
