@@ -90,8 +90,7 @@ struct shared_state {
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
     // any other. A setitimer sets the slot's bit of `rewritten`; the tick callback
     // clears it before a notification and, finding it set afterwards, leaves the
-    // slot as the notification's own setitimer made it. settimeofday sets
-    // clock_set_flag in it, above every slot's bit (see service_due_slots).
+    // slot as the notification's own setitimer made it.
     uint8_t armed;
     uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
@@ -108,7 +107,6 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr int32_t &nitimers = state.nitimers;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
-constexpr uint8_t clock_set_flag = 0x80;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
 
@@ -175,8 +173,9 @@ bool is_zero(const timeval &t) {
 uint32_t bit(int which) {
     return 1u << which;
 }
+// By shifting `armed` rather than a bit: the tick's scan then needs one register less.
 bool is_armed(int which) {
-    return (armed & bit(which)) != 0;
+    return ((armed >> which) & 1) != 0;
 }
 
 // Masked regions. The two kinds of exit differ on purpose: callers that may run
@@ -275,21 +274,20 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
 }
 
 // The rest of a slot's reload or disarming, off the common path of a periodic slot,
-// from `next`, its expiry plus one interval (by its words, which stay in
-// registers). A one-shot slot's interval is zero: it is disarmed. A periodic slot
-// whose next expiry is not yet later than the clock goes one interval further,
+// from `next`, its expiry plus one interval, and whether that is later than the
+// clock. A one-shot slot's interval is zero: it is disarmed, and the tick goes back
+// to maxtick with the last slot, as every writer of nitimers leaves it. A periodic
+// slot whose next expiry is not later than the clock goes one interval further,
 // then to catch_up.
-__attribute__((noipa)) void reload_late(itimerval *slot, uint32_t mine, int32_t next_sec,
-                                        int32_t next_usec) {
+void reload_rest(itimerval *slot, uint32_t mine, timeval next, bool later) {
     if (is_zero(slot->it_interval)) {
         slot->it_value = timeval{0, 0};
         armed = static_cast<uint8_t>(armed & ~mine);
         if (--nitimers == 0)
-            tick = maxtick; // as every writer of nitimers leaves it
+            tick = maxtick;
         return;
     }
-    timeval next = {next_sec, next_usec};
-    if (!earlier(curtime, next)) {
+    if (!later) {
         timevaladd(&next, &slot->it_interval);
         if (!earlier(curtime, next)) {
             slot->it_value = next;
@@ -329,7 +327,8 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
 //
 // The shared state comes in as `s`, and noipa keeps it a parameter: the loop then
 // reaches all of it from the one register that survives the notifications.
-__attribute__((noipa)) uint32_t service_due_slots(shared_state &s, int which, void *ctx) {
+// (ctx second, where clocktick has it.)
+__attribute__((noipa)) uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
     itimerval *slot = &s.itimers[which];
     uint32_t mine = bit(which);
     uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
@@ -345,22 +344,21 @@ __attribute__((noipa)) uint32_t service_due_slots(shared_state &s, int which, vo
         } else {
             _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
         }
-        // Read once after the notification, which may have set the clock; nothing
-        // on the common path below calls out.
-        timeval now = s.curtime;
+        // The common case first: a periodic slot that its notification left alone
+        // moves on by one interval, to an expiry later than the clock (which the
+        // notification may have set).
         const uint32_t rewritten_now = s.rewritten;
-        // The expiry was due at a clock that the notification did not set back unless
-        // it set clock_set_flag: a one-shot slot's, plus its zero interval, is then
-        // never later than now, and goes to reload_late with the rest.
         timeval next = slot->it_value;
         timevaladd(&next, &slot->it_interval);
-        // Below mine: neither this slot nor a later one rewritten, the clock not set.
-        if (__builtin_expect(earlier(now, next) && rewritten_now < mine, 1)) {
+        const bool later = earlier(s.curtime, next);
+        if (__builtin_expect(later && (rewritten_now & mine) == 0 && !is_zero(slot->it_interval),
+                             1))
             slot->it_value = next;
-        } else if ((rewritten_now & mine) == 0) {
-            reload_late(slot, mine, next.tv_sec, next.tv_usec);
-            now = s.curtime; // rather than keep it across the call
-        }
+        else if ((rewritten_now & mine) == 0)
+            reload_rest(slot, mine, next, later);
+        // Read here, once for the walk: the stores above cannot then make the
+        // compiler read the clock again at every slot.
+        const timeval now = s.curtime;
         if (!next_due(slot, mine, signals, s.armed, now))
             break;
     }
@@ -377,7 +375,7 @@ static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which)
         if (due(which))
-            return service_due_slots(state, which, ctx);
+            return service_due_slots(which, ctx, state);
     return tick;
 }
 
@@ -514,7 +512,6 @@ int settimeofday(const struct timeval *tv, const struct timezone *) {
         curtime = {sec, usec};
         // For a tick that is notifying: the clock moved under the slot (see
         // service_due_slots).
-        rewritten = static_cast<uint8_t>(rewritten | clock_set_flag);
         return 0;
     });
     _sbd_settod(tv->tv_sec);
