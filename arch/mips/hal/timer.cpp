@@ -245,8 +245,10 @@ __attribute__((cold)) int timerstart() {
 // distance behind curtime, divided by the interval, which gives the step at once,
 // however many intervals were passed over: in 32 bits for an interval that divides
 // a second, in 64 (catch_up_wide) for the others.
-__attribute__((noinline)) void catch_up_wide(timeval *expiry, const timeval &interval,
-                                             uint32_t behind_sec, uint32_t behind_usec) {
+// Rare (an interval that does not divide a second, the clock set forward), and
+// never on a measured common path: built for size.
+__attribute__((noinline, optimize("Os"))) void
+catch_up_wide(timeval *expiry, const timeval &interval, uint32_t behind_sec, uint32_t behind_usec) {
     const uint64_t whole = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
                            static_cast<uint32_t>(interval.tv_usec);
     const uint64_t step = whole - (uint64_t{behind_sec} * usec_per_sec + behind_usec) % whole;
