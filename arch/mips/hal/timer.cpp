@@ -42,6 +42,15 @@ static uint32_t clocktick(uint32_t ticks, void *ctx);
 
 } // extern "C"
 
+// GCC's noipa keeps a function out of interprocedural optimisation, so that a
+// constant argument stays a parameter in a register; compilers without it (the
+// fuzzing build's clang) get noinline, which is all that they need.
+#if __has_attribute(noipa)
+#define TIMER_NOIPA __attribute__((noipa))
+#else
+#define TIMER_NOIPA __attribute__((noinline))
+#endif
+
 namespace {
 
 constexpr uint32_t usec_per_sec = 1000000;
@@ -245,10 +254,10 @@ __attribute__((cold)) int timerstart() {
 // distance behind curtime, divided by the interval, which gives the step at once,
 // however many intervals were passed over: in 32 bits for an interval that divides
 // a second, in 64 (catch_up_wide) for the others.
-// Rare (an interval that does not divide a second, the clock set forward), and
-// never on a measured common path: built for size.
-__attribute__((noinline, optimize("Os"))) void
-catch_up_wide(timeval *expiry, const timeval &interval, uint32_t behind_sec, uint32_t behind_usec) {
+// Rare (an interval that does not divide a second, the clock set forward): cold,
+// so built for size.
+__attribute__((noinline, cold)) void catch_up_wide(timeval *expiry, const timeval &interval,
+                                                   uint32_t behind_sec, uint32_t behind_usec) {
     const uint64_t whole = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
                            static_cast<uint32_t>(interval.tv_usec);
     const uint64_t step = whole - (uint64_t{behind_sec} * usec_per_sec + behind_usec) % whole;
@@ -327,10 +336,10 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
 // that holds interrupts off for the whole of its handler whatever the mask says, as
 // an exception level does; a board that nests interrupts would let the next tick in.
 //
-// The shared state comes in as `s`, and noipa keeps it a parameter: the loop then
+// The shared state comes in as `s`, and TIMER_NOIPA keeps it a parameter: the loop then
 // reaches all of it from the one register that survives the notifications.
 // (ctx second, where clocktick has it.)
-__attribute__((noipa)) uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
+TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
     itimerval *slot = &s.itimers[which];
     uint32_t mine = bit(which);
     uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
