@@ -267,9 +267,10 @@ page=$work/performance.md
         echo "At -Os the object also calls the C library's \`memcpy\`, which the platform's services do"
         echo "not include (the ABI check refuses it)."
     fi
-    echo "-O2 serves users better: no measured call or tick costs more than at -Os, and most cost"
-    echo "far less, at interrupt level or masked, where a user pays on every tick; -Os saves a few"
-    echo "hundred bytes of ROM."
+    o2_text=$(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1)
+    os_text=$(sizes mipsel-linux-gnu-size build/malta-Os/arch/mips/hal/libtimer.a | cut -d'|' -f1)
+    echo "-O2 serves users better: most calls and ticks cost far less than at -Os, at interrupt level"
+    echo "or masked, where a user pays on every tick, while -Os saves $((o2_text - os_text)) bytes of ROM."
 } >"$page"
 
 if [ "$print" -eq 1 ]; then

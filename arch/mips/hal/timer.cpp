@@ -402,7 +402,8 @@ timeval remaining(int which, const timeval &expiry) {
         left.tv_usec += usec_per_sec;
         left.tv_sec = wrapping_sub(ahead, 1);
     }
-    if (!is_armed(which) || ahead < 0 || left.tv_sec < 0)
+    // Negative either way (or both) means due or past: one sign test of the two or'ed.
+    if (!is_armed(which) || (ahead | left.tv_sec) < 0)
         return {0, 0};
     return left;
 }
@@ -534,13 +535,14 @@ int getitimer(int which, struct itimerval *value) {
         return fail(EINVAL);
     if (value == nullptr)
         return fail(EFAULT);
-    masked_then_restore([which, value] {
-        const itimerval &slot = itimers[which];
-        value->it_interval = slot.it_interval;
-        value->it_handler = slot.it_handler;
-        value->it_value = remaining(which, slot.it_value);
-        return 0;
+    // The report is made masked, as one view between two ticks, and written into the
+    // caller's record after the level is back as the caller had it.
+    const itimerval report = masked_then_restore([which] {
+        itimerval copy = itimers[which];
+        copy.it_value = remaining(which, copy.it_value);
+        return copy;
     });
+    *value = report;
     return 0;
 }
 
