@@ -2,7 +2,7 @@
 // board's tick interrupt, gettimeofday/settimeofday, and four interval timers
 // through getitimer/setitimer.
 //
-// Shared with the tick interrupt: curtime, tick, maxtick, itimers, nitimers, armed,
+// Shared with the tick interrupt: curtime, tick, maxtick, itimers, armed,
 // rewritten, fitting.
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
@@ -94,12 +94,12 @@ struct shared_state {
     // in force while nothing is armed. It also stands in as the fit target of an
     // interval longer than an hour (see fit_target).
     uint32_t maxtick;
-    int32_t nitimers; // number of armed slots
     // Bit (1 << which) of `armed` is set while slot `which` is armed, so that an
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
-    // any other. A setitimer sets the slot's bit of `rewritten`; the tick callback
-    // clears it before a notification and, finding it set afterwards, leaves the
-    // slot as the notification's own setitimer made it.
+    // any other; `armed` is 0 exactly when no slot is armed, so that no count of
+    // armed slots is kept beside it. A setitimer sets the slot's bit of
+    // `rewritten`; the tick callback clears it before a notification and, finding
+    // it set afterwards, leaves the slot as the notification's own setitimer made it.
     uint8_t armed;
     uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
@@ -113,7 +113,6 @@ struct shared_state {
 constexpr timeval &curtime = state.curtime;
 constexpr uint32_t &tick = state.tick;
 constexpr uint32_t &maxtick = state.maxtick;
-constexpr int32_t &nitimers = state.nitimers;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
@@ -287,14 +286,14 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
 // The rest of a slot's reload or disarming, off the common path of a periodic slot,
 // from `next`, its expiry plus one interval, and whether that is later than the
 // clock. A one-shot slot's interval is zero: it is disarmed, and the tick goes back
-// to maxtick with the last slot, as every writer of nitimers leaves it. A periodic
+// to maxtick with the last slot, as every writer of `armed` leaves it. A periodic
 // slot whose next expiry is not later than the clock goes one interval further,
 // then to catch_up.
 void reload_rest(itimerval *slot, uint32_t mine, timeval next, bool later) {
     if (is_zero(slot->it_interval)) {
         slot->it_value = timeval{0, 0};
         armed = static_cast<uint8_t>(armed & ~mine);
-        if (--nitimers == 0)
+        if (armed == 0)
             tick = maxtick;
         return;
     }
@@ -381,7 +380,7 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
 // The tick callback, at interrupt level: advances the clock by the ticks elapsed and,
 // when a slot is due, services the slots. Most ticks find none due and return the
 // tick length unchanged: while nothing is armed that is maxtick already, since every
-// writer of tick and nitimers leaves tick at maxtick when nitimers is 0.
+// writer of tick and `armed` leaves tick at maxtick when no slot is armed.
 static uint32_t clocktick(uint32_t ticks, void *ctx) {
     advance(&curtime, ticks * tick);
     for (int which = 0; which < nslots; ++which)
@@ -453,8 +452,8 @@ uint16_t fitting_lengths(uint32_t target) {
 }
 
 // The longest entry of resolutions, not above maxtick, that every armed slot's fit target is
-// a whole multiple of; the shortest length when there is none. Called with
-// nitimers > 0, which equals the number of armed slots.
+// a whole multiple of; the shortest length when there is none. Called with a slot
+// armed.
 uint32_t reselect_tick() {
     uint32_t common = 0xffff;
     for (int which = 0; which < nslots; ++which)
@@ -463,16 +462,13 @@ uint32_t reselect_tick() {
     return resolutions[__builtin_clz(common) - 16];
 }
 
-// Stores a checked request into its slot, keeping `armed` and nitimers in step.
+// Stores a checked request into its slot, keeping `armed` in step.
 void install(int which, itimerval request) {
     if (!is_zero(request.it_value)) {
-        if (!is_armed(which))
-            ++nitimers;
         armed = static_cast<uint8_t>(armed | bit(which));
         timevaladd(&request.it_value, &curtime);
         fitting[which] = fitting_lengths(fit_target(request));
-    } else if (is_armed(which)) {
-        --nitimers;
+    } else {
         armed = static_cast<uint8_t>(armed & ~bit(which));
     }
     rewritten = static_cast<uint8_t>(rewritten | bit(which));
@@ -566,7 +562,7 @@ int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue
         if (tick == 0 && !timerstart())
             return false;
         install(which, request);
-        tick = nitimers == 0 ? maxtick : reselect_tick();
+        tick = armed == 0 ? maxtick : reselect_tick();
         _sbd_settimer(tick);
         return true;
     });
