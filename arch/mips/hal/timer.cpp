@@ -107,6 +107,10 @@ struct shared_state {
     // set. setitimer ands them over the armed slots and takes the longest length
     // left, so that no re-selection repeats a division for a slot it did not change.
     uint16_t fitting[nslots];
+    // The entries not above maxtick, in the bits of `fitting`: set by timerstart with
+    // maxtick, it starts every re-selection, which then gives maxtick itself when
+    // nothing is armed.
+    uint16_t supported;
     itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 } state;
 
@@ -116,6 +120,7 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
+constexpr uint16_t &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
 
 // 32-bit seconds wrap on purpose, through unsigned arithmetic.
@@ -214,10 +219,12 @@ __attribute__((noinline, cold)) int fail(int error) {
 
 // The largest table entry not above the board's longest tick; the closing 0 when
 // the board's is below every entry. (A board at 20 s or more stops at entry 0.)
-const uint32_t *longest_supported_tick(uint32_t board_longest) {
+// `entries` gets the bits, as in `fitting`, of that entry and the shorter ones.
+const uint32_t *longest_supported_tick(uint32_t board_longest, uint32_t &entries) {
     const uint32_t *res = resolutions;
-    while (*res > board_longest)
-        ++res;
+    entries = 0xffff;
+    for (; *res > board_longest; ++res)
+        entries >>= 1;
     return res;
 }
 
@@ -230,10 +237,12 @@ __attribute__((cold)) int timerstart() {
     const uint32_t board_longest = _sbd_inittimer(clocktick);
     if (board_longest == 0)
         return 0; // maxtick stays 0, as tick does
-    const uint32_t *res = longest_supported_tick(board_longest);
+    uint32_t entries;
+    const uint32_t *res = longest_supported_tick(board_longest, entries);
     if (*res == 0)
         __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
     tick = maxtick = *res;
+    supported = static_cast<uint16_t>(entries);
     _sbd_settimer(tick);
     return 1;
 }
@@ -439,23 +448,23 @@ uint32_t fit_target(const itimerval &slot) {
     return static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's microseconds
 }
 
-// The entries of resolutions above the shortest, not above maxtick, that a fit target is a
-// whole multiple of (a target of 0 fits none), and the shortest length, which is
-// used whatever fits: the bits of `fitting`.
+// The entries of resolutions above the shortest that a fit target is a whole
+// multiple of (a target of 0 fits none), and the shortest length, which is used
+// whatever fits: the bits of `fitting`. Those above maxtick are left to `supported`.
 uint16_t fitting_lengths(uint32_t target) {
     uint32_t lengths = 0x8000u >> shortest_tick_entry;
     if (target != 0)
         for (int entry = 0; entry < shortest_tick_entry; ++entry)
-            if (resolutions[entry] <= maxtick && target % resolutions[entry] == 0)
+            if (target % resolutions[entry] == 0)
                 lengths |= 0x8000u >> entry;
     return static_cast<uint16_t>(lengths);
 }
 
-// The longest entry of resolutions, not above maxtick, that every armed slot's fit target is
-// a whole multiple of; the shortest length when there is none. Called with a slot
-// armed.
+// The longest entry of resolutions, not above maxtick, that every armed slot's fit
+// target is a whole multiple of; the shortest length when there is none, maxtick
+// when no slot is armed.
 uint32_t reselect_tick() {
-    uint32_t common = 0xffff;
+    uint32_t common = supported;
     for (int which = 0; which < nslots; ++which)
         if (is_armed(which))
             common &= fitting[which];
@@ -562,7 +571,7 @@ int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue
         if (tick == 0 && !timerstart())
             return false;
         install(which, request);
-        tick = armed == 0 ? maxtick : reselect_tick();
+        tick = reselect_tick();
         _sbd_settimer(tick);
         return true;
     });
