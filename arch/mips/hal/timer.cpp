@@ -210,10 +210,15 @@ auto masked_then_unmask_all(Body body) {
     return result;
 }
 
-// The one way out with an error: errno set, -1 returned. Out of line and cold, so
-// that the calls' own paths stay short.
-__attribute__((noinline, cold)) int fail(int error) {
+// The one way out with an error: errno set, -1 returned. The setting is out of line
+// and cold, so that the calls' own paths stay short; the -1 is returned by the
+// caller, which then leaves through its one exit rather than a copy of it for a
+// jump to the setting.
+__attribute__((noinline, cold)) void set_errno(int error) {
     errno = error;
+}
+int fail(int error) {
+    set_errno(error);
     return -1;
 }
 
