@@ -96,10 +96,11 @@ struct shared_state {
     uint32_t maxtick;
     // Bit (1 << which) of `armed` is set while slot `which` is armed, so that an
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
-    // any other; `armed` is 0 exactly when no slot is armed, so that no count of
-    // armed slots is kept beside it. A setitimer sets the slot's bit of
-    // `rewritten`; the tick callback clears it before a notification and, finding
-    // it set afterwards, leaves the slot as the notification's own setitimer made it.
+    // any other; `armed` is 0 exactly when no slot is armed. The count of armed
+    // slots (nitimers) is the number of its bits set, and is not kept apart. A
+    // setitimer sets the slot's bit of `rewritten`; the tick callback clears it
+    // before a notification and, finding it set afterwards, leaves the slot as the
+    // notification's own setitimer made it.
     uint8_t armed;
     uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
