@@ -433,8 +433,9 @@ bool in_range(const timeval &t) {
 }
 
 // Below a millisecond a timer rounds up to one; zero stays zero.
+// (In range, tv_usec read unsigned less 1 is below 999 exactly for 1 to 999 us.)
 void raise_to_shortest(timeval *t) {
-    if (t->tv_sec == 0 && t->tv_usec >= 1 && t->tv_usec < static_cast<int32_t>(shortest_tick))
+    if (t->tv_sec == 0 && static_cast<uint32_t>(t->tv_usec) - 1 < shortest_tick - 1)
         t->tv_usec = shortest_tick;
 }
 
@@ -446,23 +447,26 @@ uint32_t fit_target(const itimerval &slot) {
     const timeval &interval = slot.it_interval;
     if (interval.tv_sec > longest_fitted_interval_sec)
         return maxtick;
-    if (interval.tv_sec > 0)
-        return static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
-               static_cast<uint32_t>(interval.tv_usec);
-    if (interval.tv_usec != 0)
-        return static_cast<uint32_t>(interval.tv_usec);
+    const uint32_t period = static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
+                            static_cast<uint32_t>(interval.tv_usec);
+    if (period != 0)
+        return period;
     return static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's microseconds
 }
 
 // The entries of resolutions above the shortest that a fit target is a whole
 // multiple of (a target of 0 fits none), and the shortest length, which is used
 // whatever fits: the bits of `fitting`. Those above maxtick are left to `supported`.
+// The walk ends at the shortest entry, by its value, and the entry's bit moves with
+// it: no count and no variable shift beside the division.
 uint16_t fitting_lengths(uint32_t target) {
     uint32_t lengths = 0x8000u >> shortest_tick_entry;
-    if (target != 0)
-        for (int entry = 0; entry < shortest_tick_entry; ++entry)
-            if (target % resolutions[entry] == 0)
-                lengths |= 0x8000u >> entry;
+    if (target != 0) {
+        uint32_t entry_bit = 0x8000u;
+        for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, entry_bit >>= 1)
+            if (target % *res == 0)
+                lengths |= entry_bit;
+    }
     return static_cast<uint16_t>(lengths);
 }
 
