@@ -339,7 +339,9 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
         // when it is not below mine.
         if (armed_now < mine) // no armed slot from this one on
             return false;
-    } while ((armed_now & mine) == 0 || earlier(now, slot->it_value));
+        // A disarmed slot between armed ones is the rare case: the walk's common path
+        // then goes straight to the comparison.
+    } while (__builtin_expect((armed_now & mine) == 0, 0) || earlier(now, slot->it_value));
     return true;
 }
 
