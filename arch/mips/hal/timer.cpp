@@ -521,9 +521,13 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
     return 0;
 }
 
+// Setting the clock and arming a timer are rare beside ticks and readings of the
+// clock: settimeofday and setitimer are cold, so built for size. setitimer pays a
+// few dozen instructions for it on the board, well inside its budget.
+//
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
-int settimeofday(const struct timeval *tv, const struct timezone *) {
+__attribute__((cold)) int settimeofday(const struct timeval *tv, const struct timezone *) {
     if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
         return fail(EINVAL);
     masked_then_restore([tv] {
@@ -563,7 +567,8 @@ int getitimer(int which, struct itimerval *value) {
     return 0;
 }
 
-int setitimer(int which, const struct itimerval *value, struct itimerval *ovalue) {
+__attribute__((cold)) int setitimer(int which, const struct itimerval *value,
+                                    struct itimerval *ovalue) {
     if (!valid_slot(which))
         return fail(EINVAL);
     if (ovalue != nullptr)
