@@ -269,8 +269,13 @@ page=$work/performance.md
     fi
     o2_text=$(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1)
     os_text=$(sizes mipsel-linux-gnu-size build/malta-Os/arch/mips/hal/libtimer.a | cut -d'|' -f1)
+    if [ "$os_text" -lt "$o2_text" ]; then
+        rom="while -Os saves $((o2_text - os_text)) bytes of ROM"
+    else
+        rom="and -Os saves no ROM: its object is $((os_text - o2_text)) bytes larger"
+    fi
     echo "-O2 serves users better: most calls and ticks cost far less than at -Os, at interrupt level"
-    echo "or masked, where a user pays on every tick, while -Os saves $((o2_text - os_text)) bytes of ROM."
+    echo "or masked, where a user pays on every tick, $rom."
 } >"$page"
 
 if [ "$print" -eq 1 ]; then
