@@ -172,11 +172,10 @@ void advance(timeval *t, uint32_t usec) {
 // Seconds decide first, by their difference wrapped to 32 bits and read as signed, so
 // that times keep their order across the wrap of tv_sec (for any two less than 2^31 s
 // apart); where they are equal, the microseconds decide (normalised, as every time
-// here is, so that their difference cannot overflow).
+// here is, so that their difference cannot overflow). A tick makes this test on every
+// armed slot; in this form it needs no branch.
 bool earlier(const timeval &t, const timeval &u) {
     const int32_t ahead = wrapping_sub(u.tv_sec, static_cast<uint32_t>(t.tv_sec));
-    // The microseconds decide where the seconds are equal: a tick makes this test on
-    // every armed slot, and in this form it needs no branch.
     const int32_t decides = ahead != 0 ? ahead : u.tv_usec - t.tv_usec;
     return decides > 0;
 }
