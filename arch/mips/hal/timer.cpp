@@ -120,6 +120,8 @@ constexpr uint32_t &tick = state.tick;
 constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
+constexpr uint8_t clock_set_flag = 0x80;
+constexpr uint8_t second_interval_flag = 0x40;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr uint16_t &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
@@ -299,26 +301,29 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
 
 // The rest of a slot's reload or disarming, off the common path of a periodic slot,
 // from `next`, its expiry plus one interval, and whether that is later than the
-// clock. A one-shot slot's interval is zero: it is disarmed, and the tick goes back
-// to maxtick with the last slot, as every writer of `armed` leaves it. A periodic
-// slot whose next expiry is not later than the clock goes one interval further,
-// then to catch_up.
-void reload_rest(itimerval *slot, uint32_t mine, timeval next, bool later) {
+// clock; true when the slot is done with. A slot that its notification rewrote is
+// left as it is. A one-shot slot's interval is zero: it is disarmed, and the tick
+// goes back to maxtick with the last slot, as every writer of `armed` leaves it. A
+// periodic slot takes `next`; while that is not later than the clock, the common
+// path goes once more (second_interval_flag set), then catch_up.
+bool reload_rest(itimerval *slot, uint32_t mine, uint32_t rewritten_now, const timeval &next,
+                 bool later) {
+    if ((rewritten_now & mine) != 0)
+        return true;
     if (is_zero(slot->it_interval)) {
         slot->it_value = timeval{0, 0};
         armed = static_cast<uint8_t>(armed & ~mine);
         if (armed == 0)
             tick = maxtick;
-        return;
-    }
-    if (!later) {
-        timevaladd(&next, &slot->it_interval);
-        if (!earlier(curtime, next)) {
-            slot->it_value = next;
-            return catch_up(&slot->it_value, slot->it_interval);
-        }
+        return true;
     }
     slot->it_value = next;
+    if (later)
+        return true;
+    if ((rewritten_now & second_interval_flag) == 0)
+        return false;
+    catch_up(&slot->it_value, slot->it_interval);
+    return true;
 }
 
 bool due(int which) {
@@ -372,16 +377,20 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
         }
         // The common case first: a periodic slot that its notification left alone
         // moves on by one interval, to an expiry later than the clock (which the
-        // notification may have set).
-        const uint32_t rewritten_now = s.rewritten;
-        timeval next = slot->it_value;
-        timevaladd(&next, &slot->it_interval);
-        const bool later = earlier(s.curtime, next);
-        if (__builtin_expect(later && (rewritten_now & mine) == 0 && !is_zero(slot->it_interval),
-                             1))
-            slot->it_value = next;
-        else if ((rewritten_now & mine) == 0)
-            reload_rest(slot, mine, next, later);
+        // notification may have set). Every other case leaves it (see reload_rest).
+        uint32_t rewritten_now = s.rewritten;
+        for (;;) {
+            timeval next = slot->it_value;
+            timevaladd(&next, &slot->it_interval);
+            const bool later = earlier(s.curtime, next);
+            if (__builtin_expect(later && rewritten_now < mine, 1)) {
+                slot->it_value = next;
+                break;
+            }
+            if (reload_rest(slot, mine, rewritten_now, next, later))
+                break;
+            rewritten_now |= second_interval_flag;
+        }
         // Read here, once for the walk: the stores above cannot then make the
         // compiler read the clock again at every slot.
         const timeval now = s.curtime;
@@ -544,6 +553,7 @@ __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct ti
         curtime = {sec, usec};
         // For a tick that is notifying: the clock moved under the slot (see
         // service_due_slots).
+        rewritten = static_cast<uint8_t>(rewritten | clock_set_flag);
         return 0;
     });
     _sbd_settod(tv->tv_sec);
