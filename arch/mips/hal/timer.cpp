@@ -161,8 +161,10 @@ void timevalsub(timeval *a, const timeval *b) {
 // as in most ticks, there is nothing to divide.
 void advance(timeval *t, uint32_t usec) {
     if (usec >= usec_per_sec) {
-        t->tv_sec = wrapping_add(t->tv_sec, usec / usec_per_sec);
-        usec %= usec_per_sec;
+        uint32_t divisor = usec_per_sec;
+        asm("" : "+r"(divisor));
+        t->tv_sec = wrapping_add(t->tv_sec, usec / divisor);
+        usec %= divisor;
     }
     t->tv_usec = wrapping_add(t->tv_usec, usec);
     if (t->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
@@ -268,35 +270,34 @@ __attribute__((cold)) int timerstart() {
 // Otherwise (the clock was set forward) catch_up takes the remainder of the
 // distance behind curtime, divided by the interval, which gives the step at once,
 // however many intervals were passed over: in 32 bits for an interval that divides
-// a second, in 64 (catch_up_wide) for the others.
-// Rare (an interval that does not divide a second, the clock set forward): cold,
-// so built for size.
-__attribute__((noinline, cold)) void catch_up_wide(timeval *expiry, const timeval &interval,
-                                                   uint32_t behind_sec, uint32_t behind_usec) {
-    const uint64_t whole = uint64_t{static_cast<uint32_t>(interval.tv_sec)} * usec_per_sec +
-                           static_cast<uint32_t>(interval.tv_usec);
-    const uint64_t step = whole - (uint64_t{behind_sec} * usec_per_sec + behind_usec) % whole;
-    const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
-    const timeval ahead = {
-        static_cast<time_t>(step_sec),
-        static_cast<suseconds_t>(static_cast<uint32_t>(step) - step_sec * usec_per_sec)};
-    *expiry = curtime;
-    timevaladd(expiry, &ahead);
+// a second, in 64 for the others. The step is below 2^32 us for every interval up
+// to 4294 s, and is then split into seconds in 32 bits.
+uint64_t in_usec(const timeval &t) {
+    return uint64_t{static_cast<uint32_t>(t.tv_sec)} * usec_per_sec +
+           static_cast<uint32_t>(t.tv_usec);
 }
 
 __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
     timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
     timevalsub(&behind, expiry);
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
-    if (interval.tv_sec != 0 || usec_per_sec % interval_usec != 0)
-        return catch_up_wide(expiry, interval, static_cast<uint32_t>(behind.tv_sec),
-                             static_cast<uint32_t>(behind.tv_usec));
-    // Whole seconds behind are whole intervals: the step is below a second.
-    const timeval ahead = {
-        0, static_cast<suseconds_t>(interval_usec -
-                                    static_cast<uint32_t>(behind.tv_usec) % interval_usec)};
-    *expiry = curtime;
-    timevaladd(expiry, &ahead);
+    timeval ahead;
+    if (interval.tv_sec == 0 && usec_per_sec % interval_usec == 0) {
+        // Whole seconds behind are whole intervals: the step is below a second.
+        ahead = {0, static_cast<suseconds_t>(interval_usec - static_cast<uint32_t>(behind.tv_usec) %
+                                                                 interval_usec)};
+    } else {
+        const uint64_t whole = in_usec(interval);
+        const uint64_t step = whole - in_usec(behind) % whole;
+        const uint32_t low = static_cast<uint32_t>(step);
+        const uint32_t step_sec =
+            (step >> 32) == 0 ? low / usec_per_sec : static_cast<uint32_t>(step / usec_per_sec);
+        ahead = {static_cast<time_t>(step_sec),
+                 static_cast<suseconds_t>(low - step_sec * usec_per_sec)};
+    }
+    timeval next = curtime;
+    timevaladd(&next, &ahead);
+    *expiry = next;
 }
 
 // The rest of a slot's reload or disarming, off the common path of a periodic slot,
