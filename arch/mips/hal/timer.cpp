@@ -100,7 +100,11 @@ struct shared_state {
     // slots (nitimers) is the number of its bits set, and is not kept apart. A
     // setitimer sets the slot's bit of `rewritten`; the tick callback clears it
     // before a notification and, finding it set afterwards, leaves the slot as the
-    // notification's own setitimer made it.
+    // notification's own setitimer made it. settimeofday sets clock_set_flag in it,
+    // above every slot's bit, so that a tick whose notification set the clock takes
+    // the slot off the common path: a one-shot slot's expiry plus its zero interval
+    // can then be later than the clock. Without that flag it never is, and the
+    // common path needs no test of the interval.
     uint8_t armed;
     uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
@@ -121,6 +125,8 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
 constexpr uint8_t clock_set_flag = 0x80;
+// Only in the tick's own copy of `rewritten`: the slot has gone round the common
+// path a second time (see reload_rest).
 constexpr uint8_t second_interval_flag = 0x40;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr uint16_t &supported = state.supported;
