@@ -31,6 +31,13 @@ struct Case {
 class CaseMaker {
   public:
     Case next() {
+        // First the steps at the edge of 32 bits: intervals of 2^32 us and 1 us either
+        // side, the clock on the second expiry after the first, so that the step is
+        // the whole interval.
+        if (edge_cases_made < 3) {
+            const Time interval{4294, 967295 + edge_cases_made++};
+            return {{100, 0}, interval, {100 + 2 * 4294 + 1, 2 * interval.usec - 1000000}};
+        }
         for (;;) {
             Case c{{first_second(), pick(0, 999999)}, interval(), {}};
             const int64_t expiry_usec = c.expiry.sec * 1000000 + c.expiry.usec;
@@ -51,13 +58,14 @@ class CaseMaker {
 
   private:
     std::mt19937 rng{20261222};
+    int edge_cases_made = 0;
 
     int64_t pick(int64_t lo, int64_t hi) {
         return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
     }
 
     Time interval() {
-        switch (pick(0, 5)) {
+        switch (pick(0, 6)) {
         case 0:
             return {0, pick(1000, 999999)};
         case 1:
@@ -68,6 +76,8 @@ class CaseMaker {
             return {pick(1, 3600), 0};
         case 4:
             return {pick(3601, 100000000), pick(0, 999999)};
+        case 5: // about 2^32 us (4294.967296 s), where a step stops fitting 32 bits
+            return {4294, pick(900000, 999999)};
         default:
             return pick(0, 1) == 0 ? Time{0, 1000} : Time{1, 0};
         }
