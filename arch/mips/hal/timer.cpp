@@ -276,8 +276,7 @@ __attribute__((cold)) int timerstart() {
 // Otherwise (the clock was set forward) catch_up takes the remainder of the
 // distance behind curtime, divided by the interval, which gives the step at once,
 // however many intervals were passed over: in 32 bits for an interval that divides
-// a second, in 64 for the others. The step is below 2^32 us for every interval up
-// to 4294 s, and is then split into seconds in 32 bits.
+// a second, in 64 for the others.
 uint64_t in_usec(const timeval &t) {
     return uint64_t{static_cast<uint32_t>(t.tv_sec)} * usec_per_sec +
            static_cast<uint32_t>(t.tv_usec);
@@ -296,8 +295,7 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
         const uint64_t whole = in_usec(interval);
         const uint64_t step = whole - in_usec(behind) % whole;
         const uint32_t low = static_cast<uint32_t>(step);
-        const uint32_t step_sec =
-            (step >> 32) == 0 ? low / usec_per_sec : static_cast<uint32_t>(step / usec_per_sec);
+        const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
         ahead = {static_cast<time_t>(step_sec),
                  static_cast<suseconds_t>(low - step_sec * usec_per_sec)};
     }
@@ -568,10 +566,8 @@ __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct ti
 }
 
 int getitimer(int which, struct itimerval *value) {
-    if (!valid_slot(which))
-        return fail(EINVAL);
-    if (value == nullptr)
-        return fail(EFAULT);
+    if (!valid_slot(which) || value == nullptr)
+        return fail(valid_slot(which) ? EFAULT : EINVAL);
     // The report is made masked, as one view between two ticks, and written into the
     // caller's record after the level is back as the caller had it.
     const itimerval report = masked_then_restore([which] {
