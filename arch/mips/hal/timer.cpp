@@ -126,7 +126,7 @@ constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &rewritten = state.rewritten;
 constexpr uint8_t clock_set_flag = 0x80;
 // Only in the tick's own copy of `rewritten`: the slot has gone round the common
-// path a second time (see reload_rest).
+// path a second time (see reload_late).
 constexpr uint8_t second_interval_flag = 0x40;
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr uint16_t &supported = state.supported;
@@ -304,27 +304,25 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
     *expiry = next;
 }
 
-// The rest of a slot's reload or disarming, off the common path of a periodic slot,
-// from `next`, its expiry plus one interval, and whether that is later than the
-// clock; true when the slot is done with. A slot that its notification rewrote is
-// left as it is. A one-shot slot's interval is zero: it is disarmed, and the tick
-// goes back to maxtick with the last slot, as every writer of `armed` leaves it. A
-// periodic slot takes `next`; while that is not later than the clock, the common
-// path goes once more (second_interval_flag set), then catch_up.
-bool reload_rest(itimerval *slot, uint32_t mine, uint32_t rewritten_now, const timeval &next,
-                 bool later) {
-    if ((rewritten_now & mine) != 0)
-        return true;
+// A one-shot slot is disarmed after its notification, and the tick goes back to
+// maxtick with the last slot, as every writer of `armed` leaves it.
+void disarm(itimerval *slot, uint32_t mine) {
+    slot->it_value = timeval{0, 0};
+    armed = static_cast<uint8_t>(armed & ~mine);
+    if (armed == 0)
+        tick = maxtick;
+}
+
+// The rest of a reload, off the common path, once the slot's expiry plus one interval
+// has turned out not later than the clock; true when the slot is done with. A
+// one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
+// periodic slot goes round the common path once more (second_interval_flag set), then
+// to catch_up.
+bool reload_late(itimerval *slot, uint32_t mine, uint32_t rewritten_now) {
     if (is_zero(slot->it_interval)) {
-        slot->it_value = timeval{0, 0};
-        armed = static_cast<uint8_t>(armed & ~mine);
-        if (armed == 0)
-            tick = maxtick;
+        disarm(slot, mine);
         return true;
     }
-    slot->it_value = next;
-    if (later)
-        return true;
     if ((rewritten_now & second_interval_flag) == 0)
         return false;
     catch_up(&slot->it_value, slot->it_interval);
@@ -382,17 +380,26 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
         }
         // The common case first: a periodic slot that its notification left alone
         // moves on by one interval, to an expiry later than the clock (which the
-        // notification may have set). Every other case leaves it (see reload_rest).
+        // notification may have set). Below mine, `rewritten` says that neither this
+        // slot nor a later one was rewritten and that the clock was not set.
         uint32_t rewritten_now = s.rewritten;
         for (;;) {
+            if (__builtin_expect(rewritten_now >= mine, 0)) {
+                if ((rewritten_now & mine) != 0)
+                    break; // left as the notification's own setitimer made it
+                // The clock was set: a one-shot slot's expiry may now be ahead of it,
+                // so that the compare below would keep it armed.
+                if (is_zero(slot->it_interval)) {
+                    disarm(slot, mine);
+                    break;
+                }
+            }
             timeval next = slot->it_value;
             timevaladd(&next, &slot->it_interval);
-            const bool later = earlier(s.curtime, next);
-            if (__builtin_expect(later && rewritten_now < mine, 1)) {
-                slot->it_value = next;
+            slot->it_value = next;
+            if (__builtin_expect(earlier(s.curtime, next), 1))
                 break;
-            }
-            if (reload_rest(slot, mine, rewritten_now, next, later))
+            if (reload_late(slot, mine, rewritten_now))
                 break;
             rewritten_now |= second_interval_flag;
         }
