@@ -283,17 +283,23 @@ uint64_t in_usec(const timeval &t) {
 }
 
 __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
-    timeval behind = curtime; // expiry <= curtime, so behind >= 0, across the wrap too
-    timevalsub(&behind, expiry);
+    // The distance behind the clock (expiry <= curtime, across the wrap too), its
+    // microseconds left between -1000000 and 1000000, unnormalised: a second more or
+    // less is a whole number of any interval that divides a second.
+    const uint32_t behind_sec =
+        static_cast<uint32_t>(curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
+    const int32_t behind_usec = curtime.tv_usec - expiry->tv_usec;
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
     timeval ahead;
     if (interval.tv_sec == 0 && usec_per_sec % interval_usec == 0) {
         // Whole seconds behind are whole intervals: the step is below a second.
-        ahead = {0, static_cast<suseconds_t>(interval_usec - static_cast<uint32_t>(behind.tv_usec) %
-                                                                 interval_usec)};
+        const uint32_t rest = (static_cast<uint32_t>(behind_usec) + usec_per_sec) % interval_usec;
+        ahead = {0, static_cast<suseconds_t>(interval_usec - rest)};
     } else {
         const uint64_t whole = in_usec(interval);
-        const uint64_t step = whole - in_usec(behind) % whole;
+        const uint64_t behind = uint64_t{behind_sec} * usec_per_sec +
+                                static_cast<uint64_t>(static_cast<int64_t>(behind_usec));
+        const uint64_t step = whole - behind % whole;
         const uint32_t low = static_cast<uint32_t>(step);
         const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
         ahead = {static_cast<time_t>(step_sec),
@@ -467,13 +473,13 @@ void raise_to_shortest(timeval *t) {
 // land on the expiry).
 uint32_t fit_target(const itimerval &slot) {
     const timeval &interval = slot.it_interval;
+    uint32_t target = static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
+                      static_cast<uint32_t>(interval.tv_usec);
+    if (target == 0)
+        target = static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's us
     if (interval.tv_sec > longest_fitted_interval_sec)
-        return maxtick;
-    const uint32_t period = static_cast<uint32_t>(interval.tv_sec) * usec_per_sec +
-                            static_cast<uint32_t>(interval.tv_usec);
-    if (period != 0)
-        return period;
-    return static_cast<uint32_t>(slot.it_value.tv_usec); // one-shot: the expiry's microseconds
+        target = maxtick;
+    return target;
 }
 
 // The entries of resolutions above the shortest that a fit target is a whole
@@ -483,12 +489,12 @@ uint32_t fit_target(const itimerval &slot) {
 // it: no count and no variable shift beside the division.
 uint16_t fitting_lengths(uint32_t target) {
     uint32_t lengths = 0x8000u >> shortest_tick_entry;
-    if (target != 0) {
-        uint32_t entry_bit = 0x8000u;
-        for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, entry_bit >>= 1)
-            if (target % *res == 0)
-                lengths |= entry_bit;
-    }
+    if (target == 0)
+        target = 1; // which no entry divides
+    uint32_t entry_bit = 0x8000u;
+    for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, entry_bit >>= 1)
+        if (target % *res == 0)
+            lengths |= entry_bit;
     return static_cast<uint16_t>(lengths);
 }
 
