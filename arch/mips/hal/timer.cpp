@@ -445,7 +445,8 @@ timeval remaining(int which, const timeval &expiry) {
         left.tv_sec = wrapping_sub(ahead, 1);
     }
     // Negative either way (or both) means due or past: one sign test of the two or'ed.
-    if (!is_armed(which) || (ahead | left.tv_sec) < 0)
+    // The two tests are and'ed without a branch.
+    if (!(is_armed(which) & ((ahead | left.tv_sec) >= 0)))
         return {0, 0};
     return left;
 }
@@ -503,9 +504,10 @@ uint16_t fitting_lengths(uint32_t target) {
 // when no slot is armed.
 uint32_t reselect_tick() {
     uint32_t common = supported;
-    for (int which = 0; which < nslots; ++which)
-        if (is_armed(which))
-            common &= fitting[which];
+    const uint16_t *fits = fitting;
+    for (uint32_t slots = armed; slots != 0; slots >>= 1, ++fits)
+        if ((slots & 1) != 0)
+            common &= *fits;
     return resolutions[__builtin_clz(common) - 16];
 }
 
