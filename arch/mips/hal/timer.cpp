@@ -164,7 +164,9 @@ void timevalsub(timeval *a, const timeval *b) {
 }
 
 // Adds an unsigned count of microseconds, with a single carry. Below a second,
-// as in most ticks, there is nothing to divide.
+// as in most ticks, there is nothing to divide. A second or more takes one divide
+// instruction: the empty asm hides that the divisor is a constant, for which the
+// compiler would put a longer multiply by its reciprocal in its place.
 void advance(timeval *t, uint32_t usec) {
     if (usec >= usec_per_sec) {
         uint32_t divisor = usec_per_sec;
