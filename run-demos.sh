@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The main job: builds both components for their targets, as they ship, and runs
 # the demos: the module registry's on i386 Linux, the time service's on QEMU's
 # Malta board.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs every test on every target: configure, build and test each CMake preset.
 #   ./run-tests.sh [PRESET...]   the presets host, i386, mipsel, malta (default: all)
 # Each preset's whole output goes to build/logs/PRESET.log; shown here are a line per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The board of the benchmark programs: a tick timer that never interrupts, so that
 // the scenarios call the time service's tick callback themselves, as the timer
 // interrupt would, and masking hooks that return at once, taking over the

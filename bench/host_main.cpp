@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host's benchmark program: run under callgrind with --collect-atstart=no,
 // it counts the instructions between meter_begin and meter_end and dumps one
 // profile per scenario, named "implementation|scenario|repetitions|digest".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host benchmark's run time: a fixed time of day, interrupt levels kept in a
 // variable, signals only counted. On the board the benchmark uses the board's own run time.
 #include <errno.h>

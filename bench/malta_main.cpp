@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The board's benchmark programs: run on QEMU's Malta board under -icount, they
 // read the CPU's Count register around each measured call. They print one line a
 // scenario: "scenario<TAB>implementation<TAB>name<TAB>repetitions<TAB>Count ticks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a benchmark program's platform provides: a meter around the measured
 // calls, and a report of each scenario. Plain types only, so that both the
 // target-side scenario code and the host's or board's main can include it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The platform's own figures, measured once in each benchmark program: the meter
 // alone (taken off every other figure) and the board's settable clock, whose
 // real-time clock write settimeofday makes but which is no work of the service's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The measured scenarios: each a few lines of set-up through the public calls and
 // the board's tick callback, then repetitions of the measured call, each bracketed
 // by the meter. Set-up between repetitions is not counted.

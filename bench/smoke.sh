@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs the board's benchmark once and checks what must hold in every build: the
 # delivered service and the literal transcription give the same results in every
 # scenario, the delivered service costs no more than the literal transcription in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Worst cases of the delivered time service, for an interrupt-latency budget: the
 // longest tick (four slots due, each on the catch-up path, two signals and two
 // handlers that return at once) and the longest masked region of each call, over

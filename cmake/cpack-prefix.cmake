@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Read by cpack for each generator: the prefix the package's files are installed
 # under.
 if(CPACK_GENERATOR STREQUAL "DEB")

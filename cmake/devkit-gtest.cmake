@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # devkit_gtest(NAME COMPONENT <component> KIND <kind> SOURCES <files>...): a GoogleTest
 # program linked with gtest_main, whose tests CTest runs one process each, named
 # <component>.<Suite>.<Case> and labelled <component> and <kind> (unit, model), so that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The kit that a build installs (cmake --install) and packages (cpack), and where
 # its files go below the install prefix. The layout is the one Debian uses, so that
 # the .deb (prefix /usr) puts the files where Debian's own packages put theirs:

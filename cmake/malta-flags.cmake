@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The flags of everything this build makes for the bare Malta board, beyond the
 # target that cmake/toolchains/malta.cmake names: freestanding code without a
 # small-data section, C++ without its run time, programs linked without the C

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Programs for QEMU's Malta board built in this tree, and the tests that run them:
 #   malta_program(NAME [NO_TICK_TIMER | OWN_TICK_TIMER] SOURCES...)
 #   malta_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] SOURCES...)

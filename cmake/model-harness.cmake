@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What the model-based tests link their programs with: the real component, beside
 # the model library (timer_model, hookreg_model) that the folder defines.
 #   timer_model_link_service(TARGET)     tests/timer/model

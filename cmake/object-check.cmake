@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # devkit_object_check(NAME LIBRARY RULES...): a test that checks a delivered library's
 # ELF header and symbols against rules files in tests/abi (see check-object.sh
 # there), labelled abi and with the library's name, which is its component's.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The packages of the kit this build installs (cpack --config CPackConfig.cmake -B DIR):
 # a .tar.gz of the install tree, to unpack anywhere, and a Debian package with the
 # same files below /usr.

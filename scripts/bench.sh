@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Measures the time service against a literal transcription of its rules, on the
 # Malta board and on the host, with its worst cases and the size of both delivered
 # objects; writes docs/performance.md and draws docs/catch-up.svg.

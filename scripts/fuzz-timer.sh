@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Coverage-guided fuzzing of the time service against its reference model with
 # Debian's clang and libFuzzer (ASan and UBSan on), for a bounded time. A build of its
 # own, apart from the presets. The corpus starts from the test run's seeded sequences

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
 #   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)

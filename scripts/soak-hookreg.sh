@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs many more seeded random sequences of registry calls against the registry's
 # model than the test run does, on the host side's presets (host with the
 # sanitizers, i386 as shipped): each sequence in a process of its own, as many at a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Long randomized runs of the time service against its reference model: many seeded
 # sequences, each in a process of its own, as many at a time as there are
 # processors, with a progress line every few seconds.

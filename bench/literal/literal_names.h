@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Included first into every benchmark source built against the literal
 // transcription (literal_timer.cpp): the transcription exports the same calls as
 // the delivered time service and talks to the same kind of board, so that one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The time service written out literally, for the benchmark only (never shipped):
 // every step in the order and form of the service's rules, the periodic reload as
 // the repeated addition of the interval, the tick re-selection counting every slot

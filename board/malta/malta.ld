@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Programs on QEMU's Malta board: linked at 0x80100000 in KSEG0, clear of the
    exception vectors at 0x80000000 and of the low pages that the loader writes. */
 OUTPUT_ARCH(mips)

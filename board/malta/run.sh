@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a program on QEMU's Malta board and checks how it ended.
 #   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
 # The program's console is shown as it comes. Under -icount every timing repeats

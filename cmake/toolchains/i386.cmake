@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # i386 Linux with Debian's cross compiler; the programs are linked statically so
 # that they run on an x86_64 host without 32-bit run-time libraries.
 set(CMAKE_SYSTEM_NAME Linux)

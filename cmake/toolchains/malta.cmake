@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Bare-metal MIPS32r2 little-endian o32 for QEMU's Malta board, with Debian's
 # mipsel-linux-gnu compiler: hard float, code that is not position-independent and
 # is linked statically (there is no loader). What else the board's code is built

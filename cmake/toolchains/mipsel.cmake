@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # MIPS32r2 little-endian o32 Linux user space, for running the target's tests under
 # qemu-mipsel. Debian's compiler defaults to PIE: static programs need -no-pie.
 set(CMAKE_SYSTEM_NAME Linux)

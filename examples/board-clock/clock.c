@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A program for QEMU's Malta board that uses the time service as an application
  * does: it sets the time of day, does periodic work from an interval timer's
  * handler, is woken by an alarm signal, and reports what happened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A minimal simulator front end on the module registry: it defines what the
  * registry asks of a framework (sim_io_error, zalloc, sim_config_default) and
  * the eight standard modules, some of which register hooks, and takes one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Private to the module registry (and its tests): the two ways it cuts a path
 // short. They look alike and differ on purpose; keep them apart.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's module registry: the five hook lists of an instance, the
 // installation of the standard modules and the generic start-up of an instance.
 //

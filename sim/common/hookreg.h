@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The simulator's module registry: installs the standard modules into a
  * simulator instance, keeps the lifecycle hooks that they register and runs
  * them, and does the generic start-up of an instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The state descriptor of a simulator instance, as far as the module registry
  * uses it, and the accessors through which the registry reaches it.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in simulator framework: instances that wrap the registry's
 // descriptor, their configuration and the state of the eight standard modules,
 // and the notes that modules and hooks print as they run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Instances of the stand-in framework: what the framework owns of them.
 #include "framework.h"
 

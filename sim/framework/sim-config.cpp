@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The default configuration of an instance, before the command line changes it.
 #include "framework.h"
 

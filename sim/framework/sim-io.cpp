@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reports of the stand-in framework: errors of an instance, notes of hooks.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Assertions of the MIPS32 target's C library. */
 #ifndef TARGET_ASSERT_H
 #define TARGET_ASSERT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Error numbers of the MIPS32 target's C library. */
 #ifndef TARGET_ERRNO_H
 #define TARGET_ERRNO_H

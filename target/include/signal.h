@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Signals of the MIPS32 target's runtime. */
 #ifndef TARGET_SIGNAL_H
 #define TARGET_SIGNAL_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks the symbols and ELF header of a delivered library against a rules file.
 #   check-object.sh NM READELF LIBRARY RULES...
 # Rules, one a line ('#' starts a comment):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fake board-support package, run time and C library for the time service's
 // tests. A test chooses what the board reports, drives ticks through the callback
 // that the service registered, and reads back every call made to the platform with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every operation checks the magic first and then the state of the registry that
 // it needs; each check's report names the line of that check in the operation's
 // source, found there at test time, and nothing of the operation happens after a

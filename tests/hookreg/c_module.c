@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A module written in C: the registry's headers and calls as a C program sees
  * them. Its init hook succeeds once processor 0 is bound to the instance. */
 #include "sim-base.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The five hook lists: the order in which each runs its hooks, the end of a run
 // at the first failure, hooks added during a run, and what uninstallation frees.
 #include "registry_fixture.h"

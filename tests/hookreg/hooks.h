@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hooks for the registry's tests, named by a letter: each logs "<list> <letter>"
 // when it runs. The lists are addressed by kind so that one test covers all five.
 #ifndef TESTS_HOOKREG_HOOKS_H

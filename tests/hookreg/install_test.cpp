@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Installation of the eight modules in table order, and the undo of a failed one.
 #include "registry_fixture.h"
 

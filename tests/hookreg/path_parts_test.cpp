@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The registry's two path scanners side by side, on the same paths: the file
 // part that assertion reports name stops at the first ':', the program name does
 // not. And the report as the framework receives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A descriptor of one processor on the test stand-in of the framework. Each test
 // ends with the registry uninstalled, the processor names freed and every block
 // from zalloc freed, but those that the test expects to be lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up before and after the command line: program and processor names, the
 // default configuration, the installation, the processor binding, the init hooks.
 #include "registry_fixture.h"

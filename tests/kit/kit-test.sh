@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The kit as its users take it. Steps, each a CTest test (tests/kit/CMakeLists.txt):
 #   install            cmake --install into a fresh prefix: the files of layout-KIT.txt and
 #                      nothing else; with DESTDIR nothing outside the prefix; the version file

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DVERSION_FILE=F -DWANTED=X.Y[.Z] -P version-check.cmake: prints TRUE when the
 # CMake package version file F accepts a find_package(... X.Y) of a 32-bit build.
 cmake_minimum_required(VERSION 3.25)

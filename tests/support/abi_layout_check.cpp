@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Built with the target's own headers: the build fails when the test-side view of
 // the target's records differs from them.
 #include "target_abi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line, the scheduling and the reporting shared by the two model soaks.
 //
 // The program's first process only schedules: it starts fresh worker processes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The target's time records and calls as host-side test code sees them.
 //
 // Test programs include the host's own C library (through GoogleTest), whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clock: board-timer start, tick length from the board's longest tick, and the
 // time-of-day calls with their single carry and borrow.
 #include "timer_fixture.h"

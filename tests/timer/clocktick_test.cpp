@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tick callback and the interval timers it services: when a slot is due, how it
 // is notified (signal or handler, once, in slot order), and what becomes of it
 // (one-shot disarm, periodic reload), and the tick length it hands back.

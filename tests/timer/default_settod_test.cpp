@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linked without a board clock that can be set: settimeofday goes to the service's
 // own stub, which keeps nothing, and the software clock still takes the new time.
 #include "timer_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // getitimer: the report of a slot's setting with the time left from the last tick,
 // its refusals, and the interrupt level it leaves.
 #include "mask_log.h"

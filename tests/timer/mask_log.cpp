@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "mask_log.h"
 
 #include "fake_board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A stand-in thread package: strong definitions of the time service's three masking
 // hooks that do what the service's weak defaults do (through the fake run time's
 // spln/splx) and log each use, so that a test sees which masked regions a call opened.

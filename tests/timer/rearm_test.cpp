@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A timer's notification that calls setitimer: a handler, or the program's signal
 // handler run by _sig_raise, that re-arms, disarms or changes its own slot or arms
 // another. The tick callback must leave a slot as the notification set it, keep the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reload of a periodic timer, compared on generated cases with its definition:
 // add the interval to the expiry again and again and stop at the first sum later
 // than the clock. The definition is the model's (tests/timer/model), in the target's

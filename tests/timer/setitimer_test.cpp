@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // setitimer: its refusals, the report of the old setting, the rounding and handler
 // rules of a request, arming and disarming, and the start of a stopped board timer.
 #include "mask_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tick length that setitimer chooses for the armed timers: the longest table
 // length not above maxtick that fits every armed timer's period, 1000 at the least.
 #include "timer_fixture.h"

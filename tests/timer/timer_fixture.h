@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shared by the time service's tests. Every test runs in a process of its own, so
 // the service starts from its program-start state each time.
 #ifndef TESTS_TIMER_TIMER_FIXTURE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Times across the wrap of the 32-bit seconds (2038-01-19 03:14:08 UTC, when tv_sec
 // goes from 2147483647 to -2147483648). The service compares times by the wrapped
 // difference of their seconds, so expiries, lateness, remaining times and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time service of the MIPS32 runtime: the time of day kept in software from the
 // board's tick interrupt, gettimeofday/settimeofday, and four interval timers
 // through getitimer/setitimer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The compiler's 64-bit division calls, for the board's programs (see div64.h).
 #include "div64.h"
 

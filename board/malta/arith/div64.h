@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // 64-bit division for the bare board, from the CPU's 32-bit divide: what the
 // compiler calls for a 64-bit / or %, built with the board's own flags.
 // Header-only so that the host's tests check the same code against the host's

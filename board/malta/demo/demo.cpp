@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The time service on the Malta board: four interval timers with different periods,
 // their notifications with the time of day, the tick lengths the service chooses,
 // getitimer reports, a jump of the clock, and a timeline of it all.

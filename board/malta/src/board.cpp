@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CPU's Count register and its handler state, as <malta/board.h> offers them.
 #include "malta/board.h"
 

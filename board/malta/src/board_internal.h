@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the board layer's parts call of each other.
 #ifndef MALTA_SRC_BOARD_INTERNAL_H
 #define MALTA_SRC_BOARD_INTERNAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // From the reset entry (reset_entry.S) to main: the FPU, the console, our
 // exception vectors in place of the boot ones, the static constructors, main, and
 // its result to exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Civil dates (proleptic Gregorian, UTC) to and from days since 1970-01-01.
 #ifndef MALTA_SRC_CALENDAR_H
 #define MALTA_SRC_CALENDAR_H

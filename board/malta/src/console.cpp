@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The console on the southbridge's first 16550 UART (COM1, ISA port 0x3f8), which
 // QEMU connects to -serial; polled, no interrupts. And the formatter behind
 // printf and snprintf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Access to the 24Kf's system coprocessor (CP0) registers that the board layer uses.
 #ifndef MALTA_SRC_CP0_H
 #define MALTA_SRC_CP0_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // errno of the runtime's C library (<errno.h>): one for the whole program.
 #include <errno.h>
 

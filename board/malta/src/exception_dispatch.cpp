@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dispatch of every exception, in C++ behind the assembly entry of
 // exception_vectors.S: the timer's interrupt goes to the tick timer; any other
 // exception is a fault that ends the program with a report.

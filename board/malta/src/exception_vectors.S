@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Exception and interrupt entry. board_vector_stub is copied to the vectors (the
    TLB refill vector and the general one): it jumps here, where the registers that
    C code may clobber are saved in a struct board_frame on the current stack, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Interrupt priority levels on Status.IE and Status.IM. Line n (IP0..IP7) has
 // priority n; level L leaves open the served lines of priority L and above, so
 // level 8 masks every line and level 0 opens every line the board serves. The

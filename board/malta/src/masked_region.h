@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A region of code run with every interrupt masked, as a scope: the guard masks
 // at level 8 where it is made and restores the mask it found where its scope
 // ends, whichever way the scope is left, so no early return leaves interrupts

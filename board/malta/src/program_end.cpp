@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a program on the board ends: exit (main's result, a signal's default
 // action, a fault), a failed assertion's report, and the halt that follows when
 // no host takes the exit code.

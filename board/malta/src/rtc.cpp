@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The time of day from the southbridge's MC146818-compatible RTC, through the ISA
 // index and data ports 0x70/0x71. The RTC's own format (BCD or binary, 12 or 24
 // hours) is read from its register B and kept. The two-digit year is read as 1970

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Signals: a handler table that signal() fills and _sig_raise delivers from, at
 // the level it is called at (the timer interrupt, for the interval timers). A
 // handler stays installed after a delivery. The default action of every signal

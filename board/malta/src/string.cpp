@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four memory functions that GCC may call even in freestanding code. This
 // file is built without the loop pattern recognition that would turn these loops
 // back into calls to themselves.

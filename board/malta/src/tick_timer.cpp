@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tick timer on the CPU's Count/Compare pair, interrupt line 7.
 //
 // Ticks fall on a time line kept in sub-counts, 1/BOARD_COUNT_DEN of a count, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Checks for the on-target test programs. A failed check prints where, what was
 // compared and both values; main ends with `return check::result();`, which is
 // non-zero after any failure.

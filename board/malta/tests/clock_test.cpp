@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // gettimeofday across ticks: it starts from the RTC, never goes back, keeps its
 // microseconds normalised, carries into the seconds, and advances as Count does,
 // between ticks of 20 s (where the board's count since the tick passes 1 s) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // No drift over many periods: after N ticks the board's ticks lie exactly N lengths
 // on, the time service's clock has advanced exactly as Count has, and both agree
 // with the RTC, which counts on a clock of its own.

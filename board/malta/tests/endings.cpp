@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Programs that end through the board layer rather than by returning from main;
 // run.sh checks their exit code and report. ENDING selects the way:
 //   1 a broken board contract (a zero tick length) fails the board's assertion,

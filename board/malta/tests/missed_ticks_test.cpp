@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ticks the board could not take in time come all in one call of the tick
 // callback, and the clock loses none of them: after interrupts were masked for
 // several ticks, and when a shorter tick length finds several of its ticks already

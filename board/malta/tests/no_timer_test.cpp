@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A board without a timer: the time service cannot start it, reports ENODEV from
 // gettimeofday and EINVAL from setitimer, and tries again at every call.
 #include "check.h"

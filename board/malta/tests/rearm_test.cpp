@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An alarm loop: the SIGALRM handler re-arms its one-shot timer, a thousand times.
 // Each alarm comes at the tick where its expiry falls, within a few microseconds of
 // that tick, and the loop ends with nothing armed and the longest tick. Then the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* register_soak(spins) fills every register that C code at interrupt level may
    clobber with a pattern of its own, spins, and returns how many of them changed.
    clobber_caller_saved() puts other values into all of them, as such code may. */

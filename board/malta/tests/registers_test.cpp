@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The interrupt entry and exit keep what the interrupted code had in every register
 // that C code at interrupt level may change: the caller-saved integer registers,
 // HI and LO, the caller-saved half of the FPU and its control and status register.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The RTC: _sbd_settod writes the time of day in whatever format the RTC is set to
 // (BCD or binary, 24 or 12 hours), _sbd_gettod reads it back, and settimeofday
 // reaches it.

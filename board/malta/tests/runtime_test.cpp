@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The runtime that the board layer brings: static constructors, interrupt levels,
 // the formatter, signal(), errno and the memory functions.
 #include "check.h"

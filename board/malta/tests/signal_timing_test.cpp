@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Notifications come at the ticks that the tick length allows, each within a few
 // microseconds of its tick, at interrupt level; a handler gets the lateness due.
 #include "check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tick length that the time service chooses for the armed timers is the one
 // the board then really ticks at, measured on Count from one tick to the next.
 #include "check.h"

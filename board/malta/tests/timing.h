@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time on the board as the tests measure it: Count, read directly, against the
 // time service's clock and the board's record of its ticks.
 #ifndef MALTA_TESTS_TIMING_H

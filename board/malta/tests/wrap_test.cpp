@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Four timers across the wrap of the 32-bit seconds (2038-01-19 03:14:08 UTC, when
 // tv_sec goes from 2147483647 to -2147483648): periodic and one-shot, short and
 // long, signals and handlers. Every notification comes at the tick of its expiry,

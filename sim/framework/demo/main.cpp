@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One simulator instance of the stand-in framework through its whole life, each
 // step and each hook that runs printed as it happens.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The core module: the memory map through which the processor reaches memory.
 // It maps the regions that the memory options set up.
 #include "framework.h"

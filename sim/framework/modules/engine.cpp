@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine module: starts and stops the processor.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The events module: the instance's queue of timed events and its clock.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The memory options module: allocates the simulated memory of the configured size.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The profile module: counts what the processor does.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The standard module: the options common to every simulator.
 #include "framework.h"
 

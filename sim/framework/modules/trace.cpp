@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The trace module: what the instance traces, and where to.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The watchpoint module: stops the processor at chosen addresses while it runs.
 #include "framework.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Interrupt priority levels of the MIPS32 target's runtime. */
 #ifndef TARGET_MIPS_INTR_H
 #define TARGET_MIPS_INTR_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The board-support package's timer and clock: what the runtime may call. */
 #ifndef TARGET_MIPS_SBD_H
 #define TARGET_MIPS_SBD_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* Time records of the MIPS32 target's C library: every member is one 32-bit word. */
 #ifndef TARGET_SYS_TIME_H
 #define TARGET_SYS_TIME_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs the demo and compares what it printed with a transcript.
 #   check-demo.sh DEMO STATUS EXPECTED_STDOUT EXPECTED_STDERR [ARGS...]
 # The line numbers of assertion reports are compared as LINE.

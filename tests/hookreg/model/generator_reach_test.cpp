@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The seeds of the test run bring the model into every situation that the
 // registry's rules single out; a generator that lost one would leave it
 // untested without any test failing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A sequence run in a child process, so that a crash or a sanitizer's abort in
 // the registry ends only that run, and a failing sequence can be shortened by
 // running its parts.

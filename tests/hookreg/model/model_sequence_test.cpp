@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The registry agrees with its model at every step of seeded random sequences,
 // each run in a process of its own, and leaves no memory behind at the end of
 // each. A failure names the seed, shows the shortened sequence and how to replay it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // All that a step lets a caller, a module or the framework observe, as plain
 // values: the model predicts one, the real registry is observed into one, and
 // the two must be equal after every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pool of recording hooks that the random sequences draw from: six hooks per
 // list, named "<list>#<id>". What a hook does when it runs is data of the
 // sequence, read alike by the model and by the real hooks.

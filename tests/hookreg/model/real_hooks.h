@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pool's hooks as real functions handed to the registry, and the install
 // functions' part of a plan. Each hook logs its call on the stand-in's log, adds
 // what its behaviour says, and returns its behaviour's result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An executable model of the registry, written straight from its rules: five
 // double-ended queues of hooks per descriptor, the install table as a loop over
 // eight positions, the zalloc blocks as a string of letters. It shares no code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The model on cases worked out by hand from the registry's rules, so that a
 // mistake in the model cannot pass for agreement with the registry.
 #include "reference_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The registry itself, on two descriptors of the test stand-in of the framework,
 // driven by steps and observed into the same record as the model's predictions.
 // It also does the framework's part: it keeps every myname string alive and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line that an assertion report names: it must lie in the body of the
 // operation called, be the same each time the same check fails, and put the
 // magic check before the check of the registry's state.

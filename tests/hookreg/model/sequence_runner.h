@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a sequence against the model and the real registry side by side, compares
 // after every step, then ends both descriptors and checks that no memory is left
 // but the nodes lost by failed add operations.

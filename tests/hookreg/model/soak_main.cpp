@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs many more random sequences of registry calls than the test run, against the
 // model, each in a process of its own, several at a time; reports every difference
 // with a shortened sequence and the command that runs it again. The command line

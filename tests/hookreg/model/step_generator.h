@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Seeded random sequences, weighted to bring the registry into every state that
 // matters: long lives of installed registries, failed installations and
 // start-ups, runs that stop, hooks that add hooks, calls on broken descriptors.

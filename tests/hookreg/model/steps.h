@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One step of a random sequence: a call of the registry on one of two
 // descriptors, or a change that the framework or a module makes between calls.
 // A step means the same in any state, so that any part of a sequence is again a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The test stand-in of the framework. The zalloc record is a fixed table, since
 // the free wrapper may run inside the C++ run time's own deallocations.
 #include "standin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A stand-in of the simulator framework for the registry's tests. It records what
 // the registry asks of it, in order, and ends a failed assertion by jumping back
 // to the test with the formatted report.

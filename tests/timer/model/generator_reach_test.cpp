@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The seeds of the test run, replayed on the model alone: together they must reach
 // every kind of behaviour that the comparison is there to check, or a change to the
 // generator could quietly leave parts of the service unexercised.

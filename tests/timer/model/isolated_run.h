@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs sequences in child processes. The service's state lasts as long as its
 // process, so each sequence gets a fresh child; the parent never calls the service,
 // so every child starts from the program-start state, and a sequence that crashes or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Seeded random sequences of calls, board ticks and board changes, each run in a
 // process of its own against the real service and the reference model, compared at
 // every step. A failure prints the seed and a shortened failing sequence.

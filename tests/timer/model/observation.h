@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a caller or the board can observe of one step.
 #ifndef TESTS_TIMER_MODEL_OBSERVATION_H
 #define TESTS_TIMER_MODEL_OBSERVATION_H

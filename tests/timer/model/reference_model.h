@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An executable statement of the time service's rules, to compare the real service
 // with. Written to be read against the rules, not to be fast: a periodic timer is
 // reloaded by adding its interval again and again, the tick length is found by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference model against worked examples of the rules, so that a fault that the
 // model and the service might share cannot pass unseen.
 #include "fake_board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a sequence of steps against the real service and the reference model side by
 // side, and stops at the first step where anything observable differs or an
 // invariant breaks. The real service cannot be reset, so one process runs one

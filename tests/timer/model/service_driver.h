@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs steps against the real time service through the fake board, and reads back
 // what a caller or the board observed, in the form the reference model predicts.
 #ifndef TESTS_TIMER_MODEL_SERVICE_DRIVER_H

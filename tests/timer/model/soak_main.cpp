@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Long randomized runs of the time service against its reference model: many seeded
 // sequences, each in a process of its own, several at a time; for each failing seed
 // the first difference, a shortened failing sequence and the command that runs it

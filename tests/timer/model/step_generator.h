@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Random sequences of steps. The choices come from a seeded generator for the
 // randomized tests, or from the fuzzer's bytes; each step is drawn in view of the
 // reference model's state, so that timers expire, the clock jumps near expiries and

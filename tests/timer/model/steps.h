@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One step of a randomized sequence: a call of the time service, a tick of the
 // board, or a change of what the board reports. The reference model and the driver
 // of the real service take the same steps and answer with the same Observation, so

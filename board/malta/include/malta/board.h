@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* What a program on QEMU's Malta board may ask of the board layer beyond the
    runtime's standard calls: how it ends (malta/program_end.h), the state of the
    tick timer (malta/tick_timer.h), and here the CPU's Count register and whether

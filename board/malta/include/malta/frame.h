@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The register frame that the exception entry saves on the stack, shared by the
    assembly entry and the C++ code: the context pointer of every interrupt. */
 #ifndef MALTA_FRAME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* How a program on QEMU's Malta board ends, and the exit codes of the endings
    that the board layer makes itself. */
 #ifndef MALTA_PROGRAM_END_H

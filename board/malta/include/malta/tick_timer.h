@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The state of the board's tick timer, for demos and on-target tests. */
 #ifndef MALTA_TICK_TIMER_H
 #define MALTA_TICK_TIMER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer drives the randomized sequences with coverage guidance: the input's bytes
 // are the generator's choices, so each input is one sequence of steps, run against
 // the service and the reference model. A difference prints the sequence up to the

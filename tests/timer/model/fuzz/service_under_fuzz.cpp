@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The time service compiled into the fuzzer, with a way back to its program-start
 // state. libFuzzer runs every input in the same process, and the service keeps its
 // state in file-local statics that only this translation unit can reach. The reset

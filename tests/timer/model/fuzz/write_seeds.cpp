@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the choices of seeded sequences as fuzzer inputs: read back four bytes at a
 // time, they give the same steps as the seed, so fuzzing starts from the sequences
 // of the test run.
