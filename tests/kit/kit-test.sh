@@ -197,7 +197,7 @@ step_package() {
     # A synopsis under 80 characters, then a description of lines that fit 80 columns.
     local synopsis
     synopsis=$(dpkg-deb --field "$deb" Description | head -1)
-    [ -n "$synopsis" ] && [ ${#synopsis} -lt 80 ] || fail "the synopsis '$synopsis'"
+    if [ -z "$synopsis" ] || [ ${#synopsis} -ge 80 ]; then fail "the synopsis '$synopsis'"; fi
     dpkg-deb --field "$deb" Description | awk 'NR > 1 && (length > 80 || !/^ /) {bad=1} END {exit bad || NR < 3}' ||
         fail "the description is missing or has lines over 80 columns"
 
@@ -312,7 +312,7 @@ kit_pkg_config() { # root kit pkg-config-arguments...
         for dir in $("$pkg_config" --dump-personality | sed -n 's/^DefaultSearchPaths: //p'); do
             dirs+=${dirs:+:}$sysroot$dir
         done
-        PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR=$dirs PKG_CONFIG_SYSROOT_DIR=$sysroot "$pkg_config" "$@"
+        PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR=$dirs PKG_CONFIG_SYSROOT_DIR=$sysroot "$pkg_config" "$@"
         ;;
     esac
 }
