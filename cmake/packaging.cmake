@@ -33,7 +33,10 @@ foreach(fragment IN LISTS copyright_fragments)
   string(APPEND copyright_text "\n${fragment_text}")
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright} ${copyright_fragments})
-file(CONFIGURE OUTPUT kit/copyright CONTENT "${copyright_text}")
+# Copied, not configured: the text is the licences' own (the copy leaves the file
+# untouched when its text is the same).
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined "${copyright_text}")
+configure_file(${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined kit/copyright COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright DESTINATION ${DEVKIT_DOCDIR})
 
 if(DEVKIT_KIT STREQUAL "malta")
