@@ -15,6 +15,8 @@ _start:
     mtc0    $zero, $13              /* Cause: Count runs (DC = 0), one vector (IV = 0) */
     ehb
 
+    /* Newlib's small data (_impure_ptr among it) is reached from $gp. */
+    la      $gp, _gp
     la      $sp, __stack_top
     addiu   $sp, $sp, -16           /* o32: the callee may store its arguments here */
 
