@@ -6,6 +6,8 @@
 #   package            cpack: the .tar.gz and the .deb, their metadata and paths
 #   board ROOT         the board example from the kit alone: the one-line specs build
 #   simulator ROOT     (C -O2, C++ -O0, C -Os) and CMake, or pkg-config and CMake; run, checked
+#   programs ROOT      board programs in standard C and C++ (tests/kit/programs), built with
+#                      the specs file alone and run; their endings and exit statuses
 # ROOT is where the kit comes from: prefix (the install), tgz (the unpacked archive)
 # or deb (the package extracted with dpkg-deb -x). Each example is copied into a folder
 # of its own and built there; no include, library, script or specs path of its build
@@ -187,6 +189,15 @@ check_board_output() { # transcript
 EOF
 }
 
+# A one-line build with the kit's specs file, which must print nothing: no warning.
+board_cc() { # specs log gcc-arguments...
+    local specs=$1 log=$2
+    shift 2
+    mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1 ||
+        { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $*"; }
+    [ ! -s "$log" ] || { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $* printed something"; }
+}
+
 run_on_board() { # kit elf
     "$1/bin/malta-run" --timeout 60 "$2" >"$2.console" || { cat "$2.console"; fail "$2 on the board"; }
     check_board_output "$2.console"
@@ -207,6 +218,7 @@ step_board() {
         local elf=$dir/${1%.*}-${1##*.}$2.elf
         mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
             { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+        ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 warns"
         check_paths "$elf.log" "$kit" "$dir"
         run_on_board "$kit" "$elf"
     done
@@ -215,8 +227,64 @@ step_board() {
     cmake -S src -B build -G Ninja --toolchain "$kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" \
         >configure.log 2>&1 || { cat configure.log; fail "configure with the toolchain file"; }
     cmake --build build -v >build.log 2>&1 || { cat build.log; fail "build with CMake"; }
+    ! grep -i 'warning' build.log || fail "the CMake build warns"
     check_paths build.log "$kit" "$dir"
     run_on_board "$kit" "$dir/build/clock.elf"
+}
+
+# The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
+# C++ at -O2 and -O0, and the C program's other endings with their statuses.
+step_programs() {
+    local kit dir src=$here/programs
+    kit=$(kit_root "$1")
+    dir=$work/programs-$1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs run=$kit/bin/malta-run
+    cd "$dir"
+    local opt
+    for opt in -O2 -Os; do
+        board_cc "$specs" libc$opt.log "$opt" "$src/libc_test.c" -o libc$opt.elf
+        "$run" --timeout 60 --match '^libc checks: 0 failed$' libc$opt.elf >libc$opt.console ||
+            { cat libc$opt.console; fail "libc_test.c $opt on the board"; }
+        grep -qx 'stderr: 5' libc$opt.console || fail "fprintf(stderr, ...) did not reach the console"
+    done
+    for opt in -O2 -O0; do
+        board_cc "$specs" cxx$opt.log "$opt" "$src/cxx_test.cpp" -o cxx$opt.elf
+        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
+            { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
+    done
+
+    # Exceptions and RTTI are off, and the compiler's error says so.
+    printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
+    printf '#include <typeinfo>\nint main() { return typeid(int).name()[0]; }\n' >rtti.cpp
+    local name word
+    for name in throw rtti; do
+        word="exception handling disabled"
+        [ "$name" = rtti ] && word=-fno-rtti
+        if mipsel-linux-gnu-gcc -specs="$specs" -c $name.cpp -o $name.o >$name.log 2>&1; then
+            fail "$name.cpp compiled"
+        fi
+        grep -q -- "$word" $name.log || { cat $name.log; fail "the error for $name.cpp does not name $word"; }
+    done
+
+    # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console.
+    local ending code status pattern
+    while read -r ending code status pattern; do
+        board_cc "$specs" end-$ending-$code.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
+            "$src/libc_test.c" -o end-$ending-$code.elf
+        "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} end-$ending-$code.elf \
+            >end-$ending-$code.console ||
+            { cat end-$ending-$code.console; fail "ending $ending (code $code) on the board"; }
+    done <<'ENDINGS'
+1 0 134 ^assertion "1 \+ 1 == 3" failed: file ".*libc_test\.c", line [0-9]+, function: main$
+2 0 134 ^board: ended by signal 6$
+3 0 0
+3 1 1
+3 255 255
+4 7 7
+4 200 200
+ENDINGS
 }
 
 step_simulator() {
@@ -250,7 +318,7 @@ step_simulator() {
 step=${1:?step}
 shift
 case "$step" in
-install | package | board | simulator) "step_$step" "$@" ;;
+install | package | board | simulator | programs) "step_$step" "$@" ;;
 *) fail "unknown step '$step'" ;;
 esac
 echo "kit $KIT: $step $* passed"
