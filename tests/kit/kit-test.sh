@@ -8,6 +8,9 @@
 #   simulator ROOT     (C -O2, C++ -O0, C -Os) and CMake, or pkg-config and CMake; run, checked
 #   programs ROOT      board programs in standard C and C++ (tests/kit/programs), built with
 #                      the specs file alone and run; their endings and exit statuses
+#   runner ROOT        the run command: the program's status, a fault, a time-out, a file
+#                      that is no board program, no emulator, bad option values; a batch
+#                      debugger session that stops in a timer handler
 # ROOT is where the kit comes from: prefix (the install), tgz (the unpacked archive)
 # or deb (the package extracted with dpkg-deb -x). Each example is copied into a folder
 # of its own and built there; no include, library, script or specs path of its build
@@ -315,10 +318,76 @@ step_simulator() {
     diff -u "$here/simulator.expected" build/output || fail "the simulator's output (CMake)"
 }
 
+# malta-run ARGS... must end with STATUS, and say WHAT on standard error.
+expect_run() { # status what args...
+    local want=$1 what=$2 got=0
+    shift 2
+    "$@" >run.out 2>run.err </dev/null || got=$?
+    [ "$got" -eq "$want" ] || { cat run.out run.err; fail "$* ended with $got, not $want"; }
+    [ -z "$what" ] || grep -q -- "$what" run.err || { cat run.err; fail "$*: no '$what' on stderr"; }
+}
+
+step_runner() {
+    local kit dir
+    kit=$(kit_root "$1")
+    dir=$work/runner-$1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs run=$kit/bin/malta-run
+    cd "$dir"
+    printf '#include <stdlib.h>\nint main(void) { exit(3); }\n' >three.c
+    printf 'int main(void) { for (;;) {} }\n' >spin.c
+    printf 'int main(void) { return *(volatile int *)0x1000; }\n' >fault.c
+    local p
+    for p in three spin fault; do
+        board_cc "$specs" $p.log -O2 $p.c -o $p.elf
+    done
+    mipsel-linux-gnu-gcc -static three.c -o linux.elf
+
+    expect_run 3 "ended with status 3" "$run" three.elf
+    expect_run 0 "" "$run" --exit 3 three.elf
+    expect_run 1 "ended with 3, expected 0" "$run" --exit 0 three.elf
+    expect_run 255 "a fault on the board" "$run" fault.elf
+    expect_run 124 "did not end within 2s" "$run" --timeout 2 spin.elf
+    expect_run 126 "not a program for this board" timeout 20 "$run" linux.elf
+    expect_run 126 "not a program for this board" "$run" three.c
+    local value
+    for value in "--exit x" "--exit 256" "--timeout 0" "--timeout 1.5" "--gdb 0" "--gdb 70000" "--gdb" "--bad"; do
+        # shellcheck disable=SC2086 # the option and its value are two words
+        expect_run 2 "malta-run:" "$run" $value three.elf
+    done
+    expect_run 2 "no program file" "$run" missing.elf
+
+    # No emulator on PATH: every other tool that the command uses is.
+    mkdir -p bin
+    local tool
+    for tool in bash od tr basename mktemp timeout tee grep diff rm cat; do
+        ln -sf "$(command -v $tool)" bin/$tool
+    done
+    expect_run 127 "no qemu-system-mipsel" env PATH="$dir/bin" "$run" three.elf
+
+    # The README's debugger session, in batch mode: the board waits halted for
+    # gdb-multiarch, which stops in the example's timer handler, prints its
+    # lateness argument and lets the program run to its end.
+    cp "$source_dir/examples/board-clock/clock.c" .
+    board_cc "$specs" clock.log -g -O0 clock.c -o clock.elf
+    local port=$((20000 + RANDOM % 20000))
+    "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
+    local board=$!
+    timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex 'break periodic_work' \
+        -ex continue -ex 'print lateness->tv_usec' -ex continue -ex 'print *lateness' -ex delete \
+        -ex continue clock.elf >gdb.out 2>&1 || { cat gdb.out; fail "the gdb-multiarch session"; }
+    wait $board || { cat board.out; fail "the program under the debugger"; }
+    grep -q '^Breakpoint 1, periodic_work (lateness=0x' gdb.out || { cat gdb.out; fail "no stop in periodic_work"; }
+    grep -Eq '^\$2 = \{tv_sec = 0, tv_usec = [0-9]+\}$' gdb.out || { cat gdb.out; fail "no lateness printed"; }
+    grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
+    grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+}
+
 step=${1:?step}
 shift
 case "$step" in
-install | package | board | simulator | programs) "step_$step" "$@" ;;
+install | package | board | simulator | programs | runner) "step_$step" "$@" ;;
 *) fail "unknown step '$step'" ;;
 esac
 echo "kit $KIT: $step $* passed"
