@@ -184,6 +184,7 @@ check_board_output() { # transcript
     done <<'EOF'
 ^time of day from the board's clock: 2026-01-01 00:00:0[0-9]\.[0-9]{6} UTC$
 ^time of day set to: 2026-06-01 12:00:00\.0000[0-9]{2} UTC$
+^today by time\(\): Monday 01 June 2026$
 ^periodic work every 100 ms from a handler, alarm by SIGALRM in 550 ms$
 ^alarm: SIGALRM came$
 ^periodic work ran 5 times before the alarm, the latest [0-9]+ us late$
