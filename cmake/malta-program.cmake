@@ -24,7 +24,8 @@ function(malta_program name)
                         -Wl,--start-group timer newlib_c newlib_m -Wl,--end-group devkit_warnings malta_div64
                         board_arith gcc)
   set(script ${PROJECT_SOURCE_DIR}/board/malta/malta.ld)
-  target_link_options(${name} PRIVATE -T${script})
+  # A linker warning fails the build, as a compiler warning does.
+  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
   set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
 endfunction()
 
