@@ -253,6 +253,22 @@ step_programs() {
             { cat libc$opt.console; fail "libc_test.c $opt on the board"; }
         grep -qx 'stderr: 5' libc$opt.console || fail "fprintf(stderr, ...) did not reach the console"
     done
+    # No header of the Linux C library: the kit's, newlib's, the compiler's own, and
+    # in C++ the compiler's C++ headers.
+    local source header
+    for source in libc_test.c cxx_test.cpp; do
+        mipsel-linux-gnu-gcc -specs="$specs" -M "$src/$source" >$source.deps ||
+            fail "the headers of $source"
+        for header in $(tr -d '\\' <$source.deps | tr ' ' '\n' | grep '\.h$\|/c++/' || true); do
+            header=$(realpath -m "$header")
+            case "$header" in
+            */include/c++/*) ;;
+            /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
+            esac
+        done
+        grep -q "$kit/lib/mipsel-none-elf/include/stdio.h" $source.deps || fail "$source: no stdio.h of the kit"
+    done
+
     for opt in -O2 -O0; do
         board_cc "$specs" cxx$opt.log "$opt" "$src/cxx_test.cpp" -o cxx$opt.elf
         "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
