@@ -30,8 +30,11 @@ string(JOIN " " newlib_cflags ${MALTA_TARGET_FLAGS} -O2 -ffunction-sections -fda
        -nostdinc -isystem ${DEVKIT_GCC_INCLUDE_DIR} ${DEVKIT_NOT_LINUX_FLAGS})
 set(NEWLIB_PREFIX ${CMAKE_BINARY_DIR}/newlib/install/mipsel-elf)
 set(NEWLIB_SOURCE_DIR ${CMAKE_BINARY_DIR}/newlib/source)
+# The tarball is extracted as it lies (Debian's package is what vouches for it).
 ExternalProject_Add(newlib
-  URL ${newlib_tarballs}
+  DOWNLOAD_COMMAND ${CMAKE_COMMAND} -E rm -rf <SOURCE_DIR>
+    COMMAND ${CMAKE_COMMAND} -E make_directory <SOURCE_DIR>
+    COMMAND tar -xf ${newlib_tarballs} --strip-components=1 -C <SOURCE_DIR>
   PREFIX ${CMAKE_BINARY_DIR}/newlib
   STAMP_DIR ${CMAKE_BINARY_DIR}/newlib/stamp
   DOWNLOAD_DIR ${CMAKE_BINARY_DIR}/newlib/download
@@ -49,8 +52,7 @@ ExternalProject_Add(newlib
   BUILD_COMMAND make -j${newlib_jobs} all-target-newlib
   INSTALL_COMMAND make install-target-newlib
   BUILD_BYPRODUCTS ${NEWLIB_PREFIX}/lib/libc.a ${NEWLIB_PREFIX}/lib/libm.a
-  LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON
-  DOWNLOAD_EXTRACT_TIMESTAMP ON)
+  LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 
 file(MAKE_DIRECTORY ${NEWLIB_PREFIX}/include)
 add_library(newlib_headers INTERFACE)
