@@ -275,6 +275,20 @@ step_programs() {
             { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
     done
 
+    # With CMake, devkit::malta alone: a program that reaches the time service only
+    # through newlib (time()) links all three in one group.
+    mkdir -p cmake-time
+    printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld\\n", (long)time(NULL)); }\n' \
+        >cmake-time/time.c
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::malta)\n' \
+        >cmake-time/CMakeLists.txt
+    cmake -S cmake-time -B cmake-time/build -G Ninja \
+        --toolchain "$kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" >cmake-time.log 2>&1 &&
+        cmake --build cmake-time/build >>cmake-time.log 2>&1 || { cat cmake-time.log; fail "time() with CMake"; }
+    ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
+    "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
+        { cat cmake-time.console; fail "time.c built with CMake on the board"; }
+
     # Exceptions and RTTI are off, and the compiler's error says so.
     printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
     printf '#include <typeinfo>\nint main() { return typeid(int).name()[0]; }\n' >rtti.cpp
