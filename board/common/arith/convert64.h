@@ -20,7 +20,8 @@ inline double double_from_u64(std::uint64_t u) {
 
 inline double double_from_s64(std::int64_t v) {
     const auto u = static_cast<std::uint64_t>(v);
-    return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(u >> 32))) * two_32 +
+    return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(u >> 32))) *
+               two_32 +
            static_cast<double>(static_cast<std::uint32_t>(u));
 }
 

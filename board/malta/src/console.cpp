@@ -63,4 +63,3 @@ void console_flush() {
 }
 
 } // namespace board
-
