@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* Entry from the loader: kernel mode, boot exception vectors (Status.BEV). Sets
-   Status and Cause, the stack and a zeroed .bss, then goes on in C++ at
+   Status and Cause, $gp, the stack and a zeroed .bss, then goes on in C++ at
    board_start (c_runtime_init.cpp). */
     .section .text.start, "ax", @progbits
     .set noreorder
