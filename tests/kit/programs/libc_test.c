@@ -6,6 +6,7 @@
  * with the number of failures; with an argument-free build ENDING (1 assert,
  * 2 abort, 3 exit(N), 4 return N from main) it ends that way instead. */
 #include <assert.h>
+#include <complex.h>
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>
@@ -86,6 +87,10 @@ static void library(void) {
     CHECK(atof("2.5") == 2.5);
     volatile int64_t big = 9000000000ll;
     CHECK((double)big == 9e9 && (int64_t)(double)big == big);
+    volatile double re = 1.0, im = 2.0;
+    const double complex product = (re + im * I) * (3.0 + 4.0 * I);
+    CHECK(creal(product) == -5.0 && cimag(product) == 10.0);
+    CHECK(cabs(cacosh(re + 0.0 * I)) == 0.0);
 }
 
 static volatile int alarms;
