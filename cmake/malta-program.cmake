@@ -3,12 +3,14 @@
 #   malta_program(NAME [NO_TICK_TIMER | OWN_TICK_TIMER] SOURCES...)
 #   malta_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] SOURCES...)
 # and MALTA_RUN, the script that runs a program on the board (board/malta/run.sh).
-# The board layer's targets (malta_runtime, the tick timers, malta_div64) are in board/malta.
+# The board layer's targets (malta_runtime, the tick timers, malta_div64) are in
+# board/malta, the system layer under newlib (board_common, board_arith) in board/common.
 set(MALTA_RUN ${PROJECT_SOURCE_DIR}/board/malta/run.sh)
 
-# NAME.elf, linked with the board layer, the time service and the board's 64-bit
-# division routines (malta_div64) by the board's linker script, with the board's tick timer, the one without a timer, or one of its
-# own in SOURCES.
+# NAME.elf, linked with the board layer and its system layer, the time service,
+# newlib and the board's 64-bit routines (malta_div64, board_arith) by the board's
+# linker script, with the board's tick timer, the one without a timer, or one of
+# its own in SOURCES.
 function(malta_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "" "")
   set(tick_timer malta_tick_timer)
@@ -18,10 +20,12 @@ function(malta_program name)
     set(tick_timer) # the program's sources bring the tick timer
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE malta_runtime ${tick_timer} timer target_headers
-                        devkit_warnings malta_div64)
+  target_link_libraries(${name} PRIVATE malta_runtime board_common ${tick_timer}
+                        -Wl,--start-group timer newlib_c newlib_m -Wl,--end-group devkit_warnings malta_div64
+                        board_arith gcc)
   set(script ${PROJECT_SOURCE_DIR}/board/malta/malta.ld)
-  target_link_options(${name} PRIVATE -T${script})
+  # A linker warning fails the build, as a compiler warning does.
+  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
   set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
 endfunction()
 

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: Apache-2.0
+// The runtime's signal delivery from interrupt level (_sig_raise, called by the
+// time service for an expired interval timer) to the handler that the program set
+// with newlib's signal(). The handler stays installed after each delivery, so a
+// periodic timer reaches it every time (newlib's raise() resets it to SIG_DFL
+// first; this does not). The table is newlib's, allocated by signals_init before
+// the first tick, so that nothing is allocated at interrupt level.
+#include "board_common.h"
+
+#include <reent.h>
+#include <signal.h>
+#include <unistd.h>
+
+// Newlib's, in its signal.c, undeclared in its headers: allocates the table.
+extern "C" int _init_signal(void);
+
+namespace board {
+
+void signals_init() {
+    _init_signal();
+}
+
+} // namespace board
+
+extern "C" int _sig_raise(int, int sig, void *) {
+    if (sig <= 0 || sig >= NSIG)
+        return -1;
+    _sig_func_ptr *const table = _REENT->_sig_func;
+    const _sig_func_ptr handler = table != nullptr ? table[sig] : SIG_DFL;
+    if (handler == SIG_IGN)
+        return 0;
+    if (handler == SIG_DFL || handler == SIG_ERR)
+        return kill(getpid(), sig); // the default action ends the program
+    handler(sig);
+    return 0;
+}
