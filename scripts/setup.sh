@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
-#   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config
+#   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config, z3 for the proofs
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
 
 packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu
-          qemu-user qemu-system-mips googletest libgtest-dev pkg-config)
+          qemu-user qemu-system-mips googletest libgtest-dev pkg-config python3-z3)
 for extra in "$@"; do
     case "$extra" in
     bench) packages+=(valgrind gnuplot-nox) ;;
