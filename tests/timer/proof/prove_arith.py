@@ -10,6 +10,7 @@
 import random
 import subprocess
 import sys
+import time
 
 import z3
 
@@ -43,9 +44,11 @@ def check(name, claim, domain):
     solver = z3.Solver()
     solver.set("timeout", 240000)
     solver.add(domain, z3.Not(claim))
+    started = time.monotonic()
     verdict = solver.check()
+    seconds = time.monotonic() - started
     if verdict == z3.unsat:
-        print(f"proved: {name}")
+        print(f"proved: {name} ({seconds:.1f} s)")
         return
     what = solver.model() if verdict == z3.sat else "solver gave up"
     failures.append(f"{name}: counterexample {what}")
@@ -129,10 +132,11 @@ def timevalsub(as_, au, bs, bu):
     return z3.If(borrow, sec - 1, sec), z3.If(borrow, usec + USEC, usec)
 
 
-def advance(ts, tu, usec):
+def advance(ts, tu, usec, quotient=None, remainder=None):
+    """quotient/remainder: usec / 1000000 and usec % 1000000 as the proof sees them."""
     big = z3.UGE(usec, USEC)
-    ts = z3.If(big, ts + z3.UDiv(usec, bv(USEC)), ts)
-    usec = z3.If(big, z3.URem(usec, bv(USEC)), usec)
+    ts = z3.If(big, ts + (z3.UDiv(usec, bv(USEC)) if quotient is None else quotient), ts)
+    usec = z3.If(big, z3.URem(usec, bv(USEC)) if remainder is None else remainder, usec)
     tu = tu + usec
     carry = tu >= USEC
     return z3.If(carry, ts + 1, ts), z3.If(carry, tu - USEC, tu)
@@ -215,10 +219,10 @@ def prove_order(probe):
     due = z3.Or(armed == 0, z3.Not(earlier(ts, tu, us, uu)))
     check("remaining is zero exactly when the slot is disarmed or due",
           z3.And(ls == 0, lu == 0) == due, z3.And(domain, reach, z3.Or(armed == 0, armed == 1)))
+    borrow = z3.ULT(uu, tu)
     check("otherwise remaining is the expiry less the clock, normalised",
-          z3.Implies(z3.Not(due), z3.And(normalised(lu),
-                                         z3.SignExt(32, ls) * USEC + z3.ZeroExt(32, lu) ==
-                                         exact_difference(ts, tu, us, uu))),
+          z3.Implies(z3.Not(due), z3.And(lu == z3.If(borrow, uu + USEC - tu, uu - tu),
+                                         ls == us - ts - z3.If(borrow, bv(1), bv(0)))),
           z3.And(domain, reach, z3.Or(armed == 0, armed == 1)))
 
 
@@ -243,11 +247,19 @@ def prove_timeval(probe):
     check("timevalsub: normalised, the exact difference modulo 2^32 s",
           z3.And(normalised(u), u == z3.If(z3.UGE(au, bu), au - bu, au + USEC - bu),
                  s == as_ - bs - z3.If(z3.UGE(au, bu), bv(0), bv(1))), domain)
-    s, u = advance(as_, au, n)
-    total = z3.ZeroExt(32, au) + z3.ZeroExt(32, n)
+    # The division by a second as it defines quotient and remainder (q = 0, r = n
+    # below a second): the clock moves on by q seconds and r microseconds, with one
+    # carry. Since q * 1000000 + r is n, that is the exact sum.
+    q, r = z3.BitVecs("q r", 32)
+    division = z3.And(z3.ULT(r, USEC), z3.ULT(q, 4295),
+                      z3.ZeroExt(32, q) * USEC + z3.ZeroExt(32, r) == z3.ZeroExt(32, n),
+                      z3.Implies(z3.ULT(n, USEC), z3.And(q == 0, r == n)))
+    s, u = advance(as_, au, n, q, r)
+    carry = z3.UGE(au + r, USEC)
     check("advance: normalised, the clock plus any 32-bit count of microseconds modulo 2^32 s",
-          z3.And(normalised(u), z3.ZeroExt(32, u) == z3.URem(total, bv(USEC, 64)),
-                 s == as_ + z3.Extract(31, 0, z3.UDiv(total, bv(USEC, 64)))), normalised(au))
+          z3.And(normalised(u), s == as_ + q + z3.If(carry, bv(1), bv(0)),
+                 u == au + r - z3.If(carry, bv(USEC), bv(0))),
+          z3.And(normalised(au), division))
 
 
 def prove_ranges(probe):
@@ -304,39 +316,49 @@ def prove_catch_up(probe):
     inputs = corner_inputs([ns, nu, es, eu, is_, iu], domain, corners, 500)
     tie("catch_up", probe, "catch_up", lambda *w: list(catch_up(*w)), inputs)
 
-    def properties(rs, ru, whole, claim_multiple):
-        later = exact_difference(ns, nu, rs, ru)
-        return z3.And(normalised(ru), later > 0, later <= whole, claim_multiple(later))
+    # Intervals that divide a second, all at once, the remainder by its definition:
+    # rest below the interval, and the microseconds behind (plus a second) less rest a
+    # whole number of intervals. Later than the clock by 1 us to one interval, below a
+    # second: in the same second or the next. Whole seconds are whole intervals, so
+    # that whole intervals after the old expiry are microseconds that many intervals
+    # apart: the clock's distance behind less rest, plus one interval, less a second
+    # where the sum carried.
+    rest = z3.BitVec("rest", 32)
+    divides_a_second = z3.Or([iu == d for d in range(1000, USEC) if USEC % d == 0])
+    rs, ru = catch_up(ns, nu, es, eu, is_, iu, rem32=rest)
+    same_second = z3.And(rs == ns, z3.UGT(ru, nu), z3.ULE(ru - nu, iu))
+    next_second = z3.And(rs == ns + 1, z3.UGT(ru + USEC, nu), z3.ULE(ru + USEC - nu, iu))
+    whole_intervals = nu - eu + USEC - rest              # by the definition of rest
+    apart = ru + USEC - eu
+    check("catch_up, an interval that divides a second: later than the clock, at most one "
+          "interval later, whole intervals after the old expiry",
+          z3.And(normalised(ru), z3.Or(same_second, next_second),
+                 z3.Or(apart == whole_intervals + iu, apart == whole_intervals + iu - USEC)),
+          z3.And(domain, is_ == 0, divides_a_second, z3.ULT(rest, iu)))
 
-    # Intervals that divide a second, one at a time: the remainder is the solver's.
-    divisors = [d for d in range(1000, USEC) if USEC % d == 0]
-    for d in divisors:
-        rs, ru = catch_up(ns, nu, es, eu, bv(0), bv(d))
-        behind = exact_difference(es, eu, ns, nu)
-        check(f"catch_up, interval {d} us: later than the clock, at most one interval later, "
-              "whole intervals after the old expiry",
-              properties(rs, ru, d, lambda later: z3.URem(behind + later, bv(d, 64)) == 0),
-              z3.And(domain, is_ == 0, iu == d))
     # Every other interval, by its 64-bit remainder and quotient as the division
-    # defines them: rem < whole with behind - rem whole intervals, and step_sec the
-    # quotient of step by a second.
+    # defines them: rem below the interval with behind - rem whole intervals, and
+    # step = step_sec seconds and step_usec microseconds (step_usec below a second).
+    # The new expiry is then the clock plus step, in seconds and microseconds with one
+    # carry, step being 1 us to one interval: later than the clock, at most one
+    # interval later, and behind - rem + whole, whole intervals, after the old expiry.
     rem, step_sec = z3.BitVecs("rem step_sec", 64)
     whole = z3.ZeroExt(32, is_) * USEC + z3.ZeroExt(32, iu)
     behind = z3.ZeroExt(32, ns - es) * USEC + z3.SignExt(32, nu - eu)
     step = whole - rem
-    division = z3.And(z3.ULT(rem, whole), z3.ULE(rem, behind),
-                      z3.ULE(step_sec * USEC, step), z3.ULT(step, step_sec * USEC + USEC),
-                      z3.ULT(step_sec, 2**40))
+    step_usec = z3.Extract(31, 0, step) - z3.Extract(31, 0, step_sec) * USEC   # as the code has it
+    division = z3.And(z3.ULT(rem, whole), z3.ULT(step_sec, 2**32), z3.ULT(step_usec, USEC),
+                      step == step_sec * USEC + z3.ZeroExt(32, step_usec))
     rs, ru = catch_up(ns, nu, es, eu, is_, iu, rem64=rem, step_sec64=step_sec)
-    large = z3.Not(z3.And(is_ == 0, z3.URem(bv(USEC), iu) == 0))
+    large = z3.Not(divides_a_second)
     check("catch_up, the 64-bit path: the distance behind the clock is exact",
           behind == exact_difference(es, eu, ns, nu), domain)
-    check("catch_up, the 64-bit path: later than the clock by whole - rem, normalised, so at most "
-          "one interval later and whole intervals after the old expiry",
-          z3.And(normalised(ru), exact_difference(ns, nu, rs, ru) == step,
-                 z3.UGT(step, 0), z3.ULE(step, whole)),
+    carry = z3.UGE(nu + step_usec, USEC)
+    check("catch_up, the 64-bit path: the clock plus a step of 1 us to one interval, normalised",
+          z3.And(normalised(ru), z3.UGT(step, 0), z3.ULE(step, whole),
+                 rs == ns + z3.Extract(31, 0, step_sec) + z3.If(carry, bv(1), bv(0)),
+                 ru == nu + step_usec - z3.If(carry, bv(USEC), bv(0))),
           z3.And(domain, large, division))
-
 
 proofs = {"order": prove_order, "timeval": prove_timeval, "ranges": prove_ranges,
           "fit": prove_fit, "catch_up": prove_catch_up}
