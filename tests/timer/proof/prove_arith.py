@@ -313,6 +313,11 @@ def prove_catch_up(probe):
                z3.And(is_ == 0, iu == 1500), z3.And(is_ == 0, iu == 500000), z3.And(is_ == 1, iu == 0),
                z3.And(is_ == 4294, iu == 967296), z3.And(is_ == 4294, iu == 967295), es == 0x7FFFFFFF,
                ns == 0x80000000, z3.And(is_ == 3600, iu == USEC - 1)]
+    # Each interval that divides a second, with the clock's microseconds below, equal to
+    # and above the expiry's.
+    for d in (d for d in range(1000, USEC) if USEC % d == 0):
+        corners += [z3.And(is_ == 0, iu == d, z3.ULT(nu, eu)), z3.And(is_ == 0, iu == d, nu == eu),
+                    z3.And(is_ == 0, iu == d, z3.UGT(nu, eu), ns - es == 12345)]
     inputs = corner_inputs([ns, nu, es, eu, is_, iu], domain, corners, 500)
     tie("catch_up", probe, "catch_up", lambda *w: list(catch_up(*w)), inputs)
 
