@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 // The time service's arithmetic, compiled from its own source, reached through
 // plain 32-bit words for the proof tests' probe (arith_probe.cpp). Only this file
-// sees the target's headers and the service's file-local functions.
+// sees the target's headers and the service's file-local functions. Built once more
+// with TIMER_SERVICE_SOURCE naming a changed copy of the service (tests/timer/layout).
+#ifdef TIMER_SERVICE_SOURCE
+#include TIMER_SERVICE_SOURCE
+#else
 #include "arch/mips/hal/timer.cpp"
+#endif
 
 #include "service_arith.h"
 
