@@ -60,6 +60,7 @@ cold_timerstart	cold	timerstart	s/^__attribute__((cold)) int timerstart/int time
 cold_settimeofday	cold	settimeofday	s/^__attribute__((cold)) int settimeofday/int settimeofday/
 cold_setitimer	cold	setitimer	s/^__attribute__((cold)) int setitimer/int setitimer/
 noinline_catch_up	noinline	catch_up	s/^__attribute__((noinline)) void catch_up/void catch_up/
+clock_flag	clock_set_flag among the slots' bits (a flag of its own instead)	service_due_slots	s/^    uint8_t rewritten;$/&\n    bool clock_set;/; s/rewritten = static_cast<uint8_t>(rewritten | clock_set_flag);/state.clock_set = true;/; s/^        s.rewritten = 0;$/&\n        s.clock_set = false;/; s/^        uint32_t marks = s.rewritten;$/        uint32_t marks = (s.rewritten \& mine) | (s.clock_set ? clock_set_flag : 0u);/
 VARIANTS
 mkdir -p build/bench-variants
 variant_sources=()

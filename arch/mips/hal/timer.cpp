@@ -594,7 +594,7 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
     const bool running = masked_then_unmask_all([tv] {
         if (tick == 0 && !timerstart())
             return false;
-        timeval now = curtime; // in registers: tv may point anywhere
+        timeval now = curtime; // worked on apart: tv may point anywhere, and is written once
         advance(&now, _sbd_gettimer());
         *tv = now;
         return true;
