@@ -119,8 +119,7 @@ static_assert(2ull * longest_request_sec < 1ull << 31,
               "the reach of earlier()");
 // Intervals longer than this tick at the longest length (see fit_target).
 constexpr int32_t longest_fitted_interval_sec = 3600;
-static_assert(uint64_t{longest_fitted_interval_sec} * usec_per_sec + usec_per_sec - 1 <=
-                  UINT32_MAX,
+static_assert(uint64_t{longest_fitted_interval_sec} * usec_per_sec + usec_per_sec - 1 <= UINT32_MAX,
               "longest_fitted_interval_sec: the longest fitted interval in microseconds "
               "must fit the 32 bits of a fit target");
 
@@ -334,7 +333,7 @@ uint64_t in_usec(const timeval &t) {
 }
 
 __attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
-                                          const timeval &interval) {
+                                        const timeval &interval) {
     // The distance behind the clock (expiry <= curtime, across the wrap too), its
     // microseconds left between -1000000 and 1000000, unnormalised: a second more or
     // less is a whole number of any interval that divides a second.
