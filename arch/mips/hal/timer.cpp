@@ -4,7 +4,7 @@
 // through getitimer/setitimer.
 //
 // Shared with the tick interrupt: the record `state` (curtime, tick, maxtick, armed,
-// rewritten, fitting, supported, itimers).
+// marks, fitting, supported, itimers).
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
 // the three masking hooks below, so that a thread package can take them over.
@@ -138,14 +138,15 @@ struct shared_state {
     // interval longer than an hour (see fit_target).
     uint32_t maxtick;
     // Marks left by a notification for the tick that made it, which clears them
-    // before each notification; the tick callback alone reads them. Two reasons, in
-    // separate bits: setitimer sets the slot's bit (1 << which), and the tick then
-    // leaves that slot as the notification's own setitimer made it; settimeofday
-    // sets clock_set_flag, and the tick then disarms a one-shot slot without
-    // comparing its expiry with the clock, which the notification may have set
-    // behind it. The flag lies above every slot's bit, so that the tick tells the
-    // common case, neither mark, by one compare (see service_due_slots).
-    uint8_t rewritten;
+    // before each notification; the tick callback alone reads them. Each bit has one
+    // meaning: setitimer sets the slot's bit (1 << which), the slot rewritten, and the
+    // tick then leaves that slot as the notification's own setitimer made it;
+    // settimeofday sets clock_set_flag, the clock set, and the tick then disarms a
+    // one-shot slot without comparing its expiry with the clock, which the
+    // notification may have set behind it. The flag lies above every slot's bit, so
+    // that the tick tells the common case, neither mark, by one compare (see
+    // service_due_slots; docs/performance.md measures a flag of its own against it).
+    uint8_t marks;
     // Bit (1 << which) of `armed` is set while slot `which` is armed, so that an
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
     // any other; `armed` is 0 exactly when no slot is armed. The count of armed
@@ -162,20 +163,20 @@ struct shared_state {
     uint16_t supported;
     itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 } state;
-static_assert(nslots <= 8, "armed, rewritten: a bit for each slot in 8 bits; widen them for more");
+static_assert(nslots <= 8, "armed, marks: a bit for each slot in 8 bits; widen them for more");
 
 constexpr timeval &curtime = state.curtime;
 constexpr uint32_t &tick = state.tick;
 constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
-constexpr uint8_t &rewritten = state.rewritten;
+constexpr uint8_t &marks = state.marks;
 constexpr uint8_t clock_set_flag = 0x80;
-// Never in `rewritten` itself, only in the tick's copy of it: the slot goes round the
+// Never in `marks` itself, only in the tick's copy of it: the slot goes round the
 // common path a second time (see reload_late).
 constexpr uint8_t second_interval_flag = 0x40;
 static_assert(1u << (nslots - 1) < second_interval_flag && second_interval_flag < clock_set_flag,
-              "rewritten: every slot's bit must lie below the flags, and the flags in its 8 "
-              "bits; with more slots, move the flags up and widen `rewritten` and `marks`");
+              "marks: every slot's bit must lie below the flags, and the flags in its 8 "
+              "bits; with more slots, move the flags up and widen `marks` and `marks_now`");
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr uint16_t &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
@@ -409,12 +410,12 @@ void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void
 // one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
 // periodic slot goes round the common path once more (second_interval_flag set), then
 // to catch_up.
-bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks) {
+bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
     if (is_zero(slot->it_interval)) {
         disarm(s, slot, mine);
         return true;
     }
-    if ((marks & second_interval_flag) == 0)
+    if ((marks_now & second_interval_flag) == 0)
         return false;
     catch_up(s, &slot->it_value, slot->it_interval);
     return true;
@@ -422,7 +423,7 @@ bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks
 
 // From the due slot `which` on, notifies each due slot once, in slot order, and
 // reloads or disarms it; returns the tick length for the ticks to come. A
-// notification may call setitimer and settimeofday (see `rewritten`); setitimer also
+// notification may call setitimer and settimeofday (see `marks`); setitimer also
 // chooses the tick.
 // setitimer ends by unmasking every interrupt: that is safe here only on a board
 // that holds interrupts off for the whole of its handler whatever the mask says, as
@@ -438,16 +439,16 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
     for (;;) {
         // Only this slot's bit and clock_set_flag are read after the notification:
         // clearing them all is clearing those.
-        s.rewritten = 0;
+        s.marks = 0;
         notify(s, slot, signals, ctx);
         // The notification's marks, and the tick's own second_interval_flag once the
         // slot goes round a second time. Every flag lies above every slot's bit, so
         // that one compare tells the common case: below mine, neither this slot nor a
         // later one was rewritten, the clock was not set, and this is the first round.
-        uint32_t marks = s.rewritten;
+        uint32_t marks_now = s.marks;
         for (;;) {
-            if (__builtin_expect(marks >= mine, 0)) {
-                if ((marks & mine) != 0)
+            if (__builtin_expect(marks_now >= mine, 0)) {
+                if ((marks_now & mine) != 0)
                     break; // rewritten: left as the notification's own setitimer made it
                 // Otherwise the clock was set, or this is the second round (the test
                 // is then made again, to the same effect): a one-shot slot's expiry
@@ -463,9 +464,9 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
             slot->it_value = next;
             if (__builtin_expect(earlier(s.curtime, next), 1))
                 break;
-            if (reload_late(s, slot, mine, marks))
+            if (reload_late(s, slot, mine, marks_now))
                 break;
-            marks |= second_interval_flag;
+            marks_now |= second_interval_flag;
         }
         // Read once for the walk, after the stores above.
         const timeval now = s.curtime;
@@ -578,7 +579,7 @@ void install(int which, itimerval request) {
     } else {
         armed = static_cast<uint8_t>(armed & ~bit(which));
     }
-    rewritten = static_cast<uint8_t>(rewritten | bit(which));
+    marks = static_cast<uint8_t>(marks | bit(which));
     itimers[which] = request;
 }
 
@@ -628,7 +629,7 @@ __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct ti
             sec = wrapping_sub(sec, 1);
         }
         curtime = {sec, usec};
-        rewritten = static_cast<uint8_t>(rewritten | clock_set_flag); // for a notifying tick
+        marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
         return 0;
     });
     _sbd_settod(tv->tv_sec);
