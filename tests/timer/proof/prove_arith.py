@@ -206,11 +206,10 @@ def prove_order(probe):
     check("earlier is irreflexive", z3.Not(earlier(ts, tu, ts, tu)), domain)
     check("earlier is asymmetric", z3.Implies(earlier(ts, tu, us, uu), z3.Not(earlier(us, uu, ts, tu))),
           z3.And(domain, reach))
-    d1, d2 = exact_difference(ts, tu, us, uu), exact_difference(us, uu, vs, vu)
-    span = z3.SignExt(32, us - ts) + z3.SignExt(32, vs - us)
+    span = z3.SignExt(32, us - ts) + z3.SignExt(32, vs - us)   # seconds from t to v, unwrapped
     check("earlier is transitive where the three times stay within its reach",
           z3.Implies(z3.And(earlier(ts, tu, us, uu), earlier(us, uu, vs, vu)), earlier(ts, tu, vs, vu)),
-          z3.And(domain, normalised(vu), reach, span > -(2**31), span < 2**31 - 1, d1 == d1, d2 == d2))
+          z3.And(domain, normalised(vu), reach, span > -(2**31), span < 2**31 - 1))
     plain = z3.Or(ts < us, z3.And(ts == us, tu < uu))
     check("earlier agrees with the plain order where the difference of seconds does not wrap",
           earlier(ts, tu, us, uu) == plain,
