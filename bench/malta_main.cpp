@@ -3,7 +3,8 @@
 // read the CPU's Count register around each measured call. They print one line a
 // scenario: "scenario<TAB>implementation<TAB>name<TAB>repetitions<TAB>Count ticks
 // in all<TAB>digest of the results". Built with BENCH_WORST, the program runs
-// the worst cases of the delivered service instead of the scenarios.
+// the worst cases of the delivered service instead of the scenarios; with
+// BENCH_DELIVERED_ONLY, the scenarios of the delivered service alone.
 #include "malta/console.h"
 #include "meter.h"
 
@@ -91,6 +92,8 @@ int main() {
     run_platform_scenarios();
 #ifdef BENCH_WORST
     run_worst_cases();
+#elif defined(BENCH_DELIVERED_ONLY)
+    run_scenarios();
 #else
     run_scenarios();
     literal_run_scenarios();

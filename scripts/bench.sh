@@ -45,6 +45,44 @@ cmake --preset malta -B build/malta-Os -DDEVKIT_TIMER_OPTIMIZE=-Os >"$work/confi
 cmake --build build/malta-Os -j8 --target timer_bench_malta >"$work/build-Os.log" 2>&1 ||
     { cat "$work/build-Os.log" >&2; exit 1; }
 
+# The delivered service with one compiler-shaping construct taken out, each in turn:
+# "name<TAB>construct<TAB>where<TAB>sed expression that takes it out".
+variants=$work/variants.tsv
+cat >"$variants" <<'VARIANTS'
+noipa	noipa	service_due_slots	s/^TIMER_NOIPA uint32_t service_due_slots/uint32_t service_due_slots/
+asm	empty asm hiding the divisor	advance	/asm("" : "+r"(divisor));/d
+expect_walk	__builtin_expect, slot disarmed	next_due	s/__builtin_expect((armed_now \& mine) == 0, 0)/(armed_now \& mine) == 0/
+expect_handler	__builtin_expect, handler	notify	s/__builtin_expect(slot->it_handler != nullptr, 0)/slot->it_handler != nullptr/
+expect_marks	__builtin_expect, marks	service_due_slots	s/__builtin_expect(marks_now >= mine, 0)/marks_now >= mine/
+expect_later	__builtin_expect, later than the clock	service_due_slots	s/__builtin_expect(earlier(s.curtime, next), 1)/earlier(s.curtime, next)/
+cold_errno	noinline, cold	set_errno	s/^__attribute__((noinline, cold)) void set_errno/void set_errno/
+cold_timerstart	cold	timerstart	s/^__attribute__((cold)) int timerstart/int timerstart/
+cold_settimeofday	cold	settimeofday	s/^__attribute__((cold)) int settimeofday/int settimeofday/
+cold_setitimer	cold	setitimer	s/^__attribute__((cold)) int setitimer/int setitimer/
+noinline_catch_up	noinline	catch_up	s/^__attribute__((noinline)) void catch_up/void catch_up/
+clock_flag	clock_set_flag among the slots' bits (a flag of its own instead)	service_due_slots	s/^    uint8_t marks;$/&\n    bool clock_set;/; s/marks = static_cast<uint8_t>(marks | clock_set_flag);/state.clock_set = true;/; s/^        s.marks = 0;$/&\n        s.clock_set = false;/; s/^        uint32_t marks_now = s.marks;$/        uint32_t marks_now = (s.marks \& mine) | (s.clock_set ? clock_set_flag : 0u);/
+VARIANTS
+mkdir -p build/bench-variants
+variant_sources=()
+while IFS=$'\t' read -r name construct where expression; do
+    source=build/bench-variants/without_$name.cpp
+    sed "$expression" arch/mips/hal/timer.cpp >"$source.new"
+    if cmp -s arch/mips/hal/timer.cpp "$source.new"; then
+        echo "bench: the $construct in $where is no longer in arch/mips/hal/timer.cpp: update $0" >&2
+        exit 1
+    fi
+    # Into place only when changed, so that an unchanged variant is not rebuilt.
+    if cmp -s "$source.new" "$source"; then rm "$source.new"; else mv "$source.new" "$source"; fi
+    variant_sources+=("$PWD/$source")
+done <"$variants"
+progress "building the service without each of its compiler-shaping constructs ($(wc -l <"$variants"))"
+cmake --preset malta -B build/malta-variants \
+    "-DDEVKIT_BENCH_TIMER_VARIANTS=$(IFS=';'; echo "${variant_sources[*]}")" >"$work/configure-variants.log" ||
+    { cat "$work/configure-variants.log" >&2; exit 1; }
+cut -f1 "$variants" | sed 's/^/timer_bench_malta_without_/; s/^/--target /' | xargs \
+    cmake --build build/malta-variants -j8 >"$work/build-variants.log" 2>&1 ||
+    { cat "$work/build-variants.log" >&2; exit 1; }
+
 # Board: Count ticks of the bare-metal build under an instruction-counting QEMU.
 # "implementation<TAB>scenario<TAB>repetitions<TAB>Count ticks<TAB>digest".
 progress "measuring on the Malta board (QEMU, -icount): both implementations"
@@ -53,8 +91,14 @@ progress "measuring on the Malta board: worst cases of the delivered service"
 board/malta/run.sh --timeout 600 build/malta/bench/timer_worst_malta.elf >"$work/worst.log"
 progress "measuring on the Malta board: the delivered object built with -Os"
 board/malta/run.sh --timeout 600 build/malta-Os/bench/timer_bench_malta.elf >"$work/os.log"
+progress "measuring on the Malta board: the service without each construct"
+while IFS=$'\t' read -r name _; do
+    board/malta/run.sh --timeout 600 build/malta-variants/bench/timer_bench_malta_without_$name.elf \
+        >"$work/without_$name.log"
+done <"$variants"
 ratio=$(awk -F'\t' '$1 == "calibration" {print $2}' "$work/board.log")
-for log in board worst os; do
+variant_logs=$(cut -f1 "$variants" | sed 's/^/without_/')
+for log in board worst os $variant_logs; do
     awk -F'\t' '$1 == "scenario" {print $2 "\t" $3 "\t" $4 "\t" $5 "\t" $6}' "$work/$log.log" \
         >"$work/$log.tsv"
 done
@@ -93,6 +137,9 @@ per_call() { # tsv scale
 per_call "$work/board.tsv" "$ratio" >"$work/board-per-call.tsv"
 per_call "$work/worst.tsv" "$ratio" >"$work/worst-per-call.tsv"
 per_call "$work/os.tsv" "$ratio" >"$work/os-per-call.tsv"
+for log in $variant_logs; do
+    per_call "$work/$log.tsv" "$ratio" >"$work/$log-per-call.tsv"
+done
 per_call "$work/host.tsv" 1 >"$work/host-per-call.tsv"
 
 # Both implementations must give the same results, on the board and on the host.
@@ -250,6 +297,31 @@ page=$work/performance.md
     echo "| \`timer\` (malta), delivered | $(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a) |"
     echo "| literal transcription (malta), benchmark only | $(sizes mipsel-linux-gnu-size "$literal_object") |"
     echo "| \`hookreg\` (i386) | $(sizes i686-linux-gnu-size build/i386/sim/libhookreg.a) |"
+    echo
+    echo "## The service's fast paths"
+    echo
+    echo "The compiler-shaping constructs that \`arch/mips/hal/timer.cpp\` keeps, each measured by"
+    echo "building the service once more without it (the benchmark otherwise unchanged): the"
+    echo "board's instructions per call without the construct, beside the delivered figures, and"
+    echo "the object's \`.text\` in bytes. A construct stays where taking it out costs more."
+    echo
+    echo "| Without | In | tick, nothing due | tick, four due | catch-up, 1 ms jump | catch-up, 1 day jump | setitimer, worst | getitimer | gettimeofday | settimeofday | .text |"
+    echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+    fast_row() { # label where per-call-tsv object
+        awk -F'\t' -v label="$1" -v where="$2" -v text="$(sizes mipsel-linux-gnu-size "$4" | cut -d'|' -f1)" '
+            $1 == "delivered" {c[$2] = $3}
+            END {printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %d |\n", label, where,
+                     c["tick, nothing due (one slot armed)"], c["tick, four due, signals"],
+                     c["catch-up of a 1 ms timer after a 1 ms jump"],
+                     c["catch-up of a 1 ms timer after a 1 day jump"],
+                     c["setitimer, worst re-selection (four slots, nothing fits)"],
+                     c["getitimer (armed slot)"], c["gettimeofday"], c["settimeofday"], text + 0}' "$3"
+    }
+    fast_row "(nothing: the delivered service)" "" "$work/board-per-call.tsv" build/malta/arch/mips/hal/libtimer.a
+    while IFS=$'\t' read -r name construct where _; do
+        fast_row "$construct" "\`$where\`" "$work/without_$name-per-call.tsv" \
+            "build/malta-variants/bench/libtimer_without_$name.a"
+    done <"$variants"
     echo
     echo "## -O2 against -Os for the shipped object"
     echo

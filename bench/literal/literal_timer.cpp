@@ -49,7 +49,8 @@ const unsigned int resolutions[15] = {20000000, 10000000, 5000000, 2000000, 1000
 // The signal table and the repeated-addition reload stand here, in the service
 // (arch/mips/hal/timer.cpp) and in the test model (tests/timer/model/reference_model.*):
 // each must stay apart, the model sharing nothing with the service and this copy
-// building bare metal, where the model's C++ library does not exist.
+// building bare metal, where the model's C++ library does not exist
+// (docs/changing-the-time-service.md lists every copy).
 const int itimersig[4] = {14, 26, 27, 30};
 
 timeval curtime;

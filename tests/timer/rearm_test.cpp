@@ -24,11 +24,14 @@ struct Via {
     const char *name;
 };
 
-// What the notification does, the first `times` times it runs.
+// What the notification does, the first `times` times it runs: one setitimer, or
+// two in a row on the same slot when `twice`.
 struct Action {
     bool on_other; // on the other slot, else on its own
     itimerval request;
     int times;
+    bool twice = false;
+    itimerval then = {}; // the second request
 };
 
 struct Case {
@@ -63,6 +66,8 @@ void act(int slot) {
     --action.times;
     const int which = action.on_other ? via.other : slot;
     results.push_back(target::setitimer(which, &action.request, nullptr));
+    if (action.twice)
+        results.push_back(target::setitimer(which, &action.then, nullptr));
 }
 
 void handler_of(int slot, const timeval *lateness) {
@@ -99,8 +104,10 @@ TEST_P(Rearm, SlotStaysAsTheNotificationLeftItAndStaysCounted) {
     action = c.action;
     const target::itimer_handler_t handler = via.handler ? own_handler : nullptr;
     // A re-arm of its own slot keeps its handler.
-    if (!action.on_other)
+    if (!action.on_other) {
         action.request.it_handler = handler;
+        action.then.it_handler = handler;
+    }
     start(1000);
     fake::on_signal(signal_handler);
 
@@ -194,6 +201,32 @@ INSTANTIATE_TEST_SUITE_P(
                  none,
                  {false, none, 1},
                  1000000,
+                 {100000},
+                 {},
+                 {},
+                 maxtick},
+            // Re-armed twice in one notification: the second call's setting holds,
+            // due at 0.6 s, then every 0.5 s.
+            Case{"ReArmTwice",
+                 {{0, 100000}, {0, 100000}, nullptr},
+                 none,
+                 {false,
+                  {{0, 500000}, {0, 500000}, nullptr},
+                  1,
+                  true,
+                  {{0, 500000}, {0, 500000}, nullptr}},
+                 2000000,
+                 {100000, 600000, 1100000, 1600000},
+                 {},
+                 {},
+                 500000},
+            // Armed and then disarmed in one notification: it stays disarmed, holding
+            // the interval of the disarming request.
+            Case{"ArmThenDisarm",
+                 {{0, 100000}, {0, 100000}, nullptr},
+                 none,
+                 {false, {{0, 0}, {0, 500000}, nullptr}, 1, true, {{0, 100000}, {0, 0}, nullptr}},
+                 2000000,
                  {100000},
                  {},
                  {},

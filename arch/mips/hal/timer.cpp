@@ -3,8 +3,8 @@
 // board's tick interrupt, gettimeofday/settimeofday, and four interval timers
 // through getitimer/setitimer.
 //
-// Shared with the tick interrupt: curtime, tick, maxtick, itimers, armed,
-// rewritten, fitting.
+// Shared with the tick interrupt: the record `state` (curtime, tick, maxtick, armed,
+// marks, fitting, supported, itimers).
 // clocktick runs inside the board's timer interrupt and masks nothing; every other
 // access to that state is made with interrupts masked at level 8, and only through
 // the three masking hooks below, so that a thread package can take them over.
@@ -44,8 +44,8 @@ static uint32_t clocktick(uint32_t ticks, void *ctx);
 } // extern "C"
 
 // GCC's noipa keeps a function out of interprocedural optimisation, so that a
-// constant argument stays a parameter in a register; compilers without it (the
-// fuzzing build's clang) get noinline, which is all that they need.
+// constant argument stays a parameter; compilers without it (the fuzzing build's
+// clang) get noinline.
 #if __has_attribute(noipa)
 #define TIMER_NOIPA __attribute__((noipa))
 #else
@@ -57,29 +57,71 @@ namespace {
 constexpr uint32_t usec_per_sec = 1000000;
 
 // The tick lengths the service chooses from, in microseconds, longest first: a 1-2-5
-// series ended by 0.
+// series ended by 0. Its copies elsewhere are listed in docs/changing-the-time-service.md.
 constexpr uint32_t resolutions[] = {20000000, 10000000, 5000000, 2000000, 1000000,
                                     500000,   200000,   100000,  50000,   20000,
                                     10000,    5000,     2000,    1000,    0};
-constexpr uint32_t shortest_tick = 1000;
-constexpr int shortest_tick_entry = 13; // resolutions[13]
+constexpr int nentries = sizeof(resolutions) / sizeof(resolutions[0]) - 1; // before the 0
+constexpr int shortest_tick_entry = nentries - 1;
+constexpr uint32_t shortest_tick = resolutions[shortest_tick_entry];
+
+constexpr bool descends_to_zero() {
+    for (int i = 0; i < nentries; ++i)
+        if (resolutions[i] <= resolutions[i + 1])
+            return false;
+    return resolutions[nentries] == 0;
+}
+// The walks of the table (longest_supported_tick, fitting_lengths) stop at the
+// shortest entry by its value, never reaching the 0, and take the first entry not
+// above a length as the longest such entry.
+static_assert(descends_to_zero(),
+              "resolutions: each entry shorter than the one before it, the last one 0");
+static_assert(shortest_tick == 1000,
+              "resolutions: the shortest entry must be 1000 us, the length that setitimer "
+              "rounds short requests up to and that every board supports (see timerstart "
+              "and raise_to_shortest); change those rules with it");
+// The fit masks give entry i the bit 15 - i of 16 (see entry_bit).
+static_assert(nentries <= 16, "resolutions: at most 16 entries, a bit each in the 16-bit "
+                              "fit masks; widen `fitting`, `supported` and entry_bit for more");
 
 constexpr int nslots = 4;
-// Twins, kept apart on purpose: the test model's table (tests/timer/model) shares
-// nothing with the service, and the benchmark's literal transcription (bench/literal)
-// is a service of its own.
-constexpr int itimersig[nslots] = {SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1};
-// The same, a byte for each slot, so that the tick walks the signals by shifting.
-constexpr uint32_t itimersig_bytes =
-    static_cast<uint32_t>(itimersig[0]) | static_cast<uint32_t>(itimersig[1]) << 8 |
-    static_cast<uint32_t>(itimersig[2]) << 16 | static_cast<uint32_t>(itimersig[3]) << 24;
+// The signal that each slot raises. Its copies elsewhere are listed in
+// docs/changing-the-time-service.md.
+constexpr int itimersig[] = {SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1};
+static_assert(sizeof(itimersig) / sizeof(itimersig[0]) == nslots,
+              "itimersig: one signal for each of the nslots slots");
 
-// Requests longer than this are refused; it keeps every expiry far less than 2^31 s
-// from the clock, the reach of the wrapped comparison of seconds.
+// The same, a byte for each slot, slot 0 lowest, so that the tick walks the signals
+// by shifting.
+constexpr uint32_t signal_bits = 8;
+static_assert(nslots * signal_bits <= 32,
+              "itimersig_bytes: a byte for each slot's signal in 32 bits holds 4 slots; "
+              "widen it and the tick's `signals` for more");
+constexpr uint32_t pack_signals() {
+    uint32_t packed = 0;
+    for (int which = 0; which < nslots; ++which) {
+        if (itimersig[which] <= 0 || itimersig[which] >= 1 << signal_bits)
+            return 0;
+        packed |= static_cast<uint32_t>(itimersig[which]) << (signal_bits * which);
+    }
+    return packed;
+}
+constexpr uint32_t itimersig_bytes = pack_signals();
+static_assert(itimersig_bytes != 0, "itimersig: every signal from 1 to 255, to fit its byte");
+
+// Requests longer than this are refused. An expiry is at most one request ahead of the
+// clock, and a reload adds at most one interval to an expiry not later than the clock:
+// the times compared then stay within the reach of the wrapped comparison of seconds
+// (see earlier).
 constexpr uint32_t longest_request_sec = 100000000;
-// Intervals longer than this tick at the longest length; up to it the interval in
-// microseconds (3600999999 at most) fits in 32 bits.
+static_assert(2ull * longest_request_sec < 1ull << 31,
+              "longest_request_sec: twice the longest request must stay below 2^31 s, "
+              "the reach of earlier()");
+// Intervals longer than this tick at the longest length (see fit_target).
 constexpr int32_t longest_fitted_interval_sec = 3600;
+static_assert(uint64_t{longest_fitted_interval_sec} * usec_per_sec + usec_per_sec - 1 <= UINT32_MAX,
+              "longest_fitted_interval_sec: the longest fitted interval in microseconds "
+              "must fit the 32 bits of a fit target");
 
 // Board-support checks report this line whatever the layout of the file, so that
 // reports from every release of the service read the same.
@@ -95,21 +137,23 @@ struct shared_state {
     // in force while nothing is armed. It also stands in as the fit target of an
     // interval longer than an hour (see fit_target).
     uint32_t maxtick;
+    // Marks left by a notification for the tick that made it, which clears them
+    // before each notification; the tick callback alone reads them. Each bit has one
+    // meaning: setitimer sets the slot's bit (1 << which), the slot rewritten, and the
+    // tick then leaves that slot as the notification's own setitimer made it;
+    // settimeofday sets clock_set_flag, the clock set, and the tick then disarms a
+    // one-shot slot without comparing its expiry with the clock, which the
+    // notification may have set behind it. The flag lies above every slot's bit, so
+    // that the tick tells the common case, neither mark, by one compare (see
+    // service_due_slots; docs/performance.md measures a flag of its own against it).
+    uint8_t marks;
     // Bit (1 << which) of `armed` is set while slot `which` is armed, so that an
     // expiry of 0 s 0 us, which a clock set below zero can reach, is an expiry like
     // any other; `armed` is 0 exactly when no slot is armed. The count of armed
-    // slots (nitimers) is the number of its bits set, and is not kept apart. A
-    // setitimer sets the slot's bit of `rewritten`; the tick callback clears it
-    // before a notification and, finding it set afterwards, leaves the slot as the
-    // notification's own setitimer made it. settimeofday sets clock_set_flag in it,
-    // above every slot's bit, so that a tick whose notification set the clock takes
-    // the slot off the common path: a one-shot slot's expiry plus its zero interval
-    // can then be later than the clock. Without that flag it never is, and the
-    // common path needs no test of the interval.
+    // slots (nitimers) is the number of its bits set, and is not kept apart.
     uint8_t armed;
-    uint8_t rewritten;
     // For each slot, set by setitimer when it arms the slot, the tick lengths that
-    // fit its fit target: bit (15 - i) for resolutions[i], the shortest length always
+    // fit its fit target: entry_bit(i) for resolutions[i], the shortest length always
     // set. setitimer ands them over the armed slots and takes the longest length
     // left, so that no re-selection repeats a division for a slot it did not change.
     uint16_t fitting[nslots];
@@ -119,16 +163,20 @@ struct shared_state {
     uint16_t supported;
     itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 } state;
+static_assert(nslots <= 8, "armed, marks: a bit for each slot in 8 bits; widen them for more");
 
 constexpr timeval &curtime = state.curtime;
 constexpr uint32_t &tick = state.tick;
 constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
-constexpr uint8_t &rewritten = state.rewritten;
+constexpr uint8_t &marks = state.marks;
 constexpr uint8_t clock_set_flag = 0x80;
-// Only in the tick's own copy of `rewritten`: the slot has gone round the common
-// path a second time (see reload_late).
+// Never in `marks` itself, only in the tick's copy of it: the slot goes round the
+// common path a second time (see reload_late).
 constexpr uint8_t second_interval_flag = 0x40;
+static_assert(1u << (nslots - 1) < second_interval_flag && second_interval_flag < clock_set_flag,
+              "marks: every slot's bit must lie below the flags, and the flags in its 8 "
+              "bits; with more slots, move the flags up and widen `marks` and `marks_now`");
 constexpr uint16_t (&fitting)[nslots] = state.fitting;
 constexpr uint16_t &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
@@ -165,9 +213,9 @@ void timevalsub(timeval *a, const timeval *b) {
 }
 
 // Adds an unsigned count of microseconds, with a single carry. Below a second,
-// as in most ticks, there is nothing to divide. A second or more takes one divide
-// instruction: the empty asm hides that the divisor is a constant, for which the
-// compiler would put a longer multiply by its reciprocal in its place.
+// as in most ticks, there is nothing to divide. The empty asm hides that the divisor
+// is a constant, so that the compiler divides rather than multiplying by the
+// reciprocal (docs/performance.md, the fast paths).
 void advance(timeval *t, uint32_t usec) {
     if (usec >= usec_per_sec) {
         uint32_t divisor = usec_per_sec;
@@ -185,8 +233,7 @@ void advance(timeval *t, uint32_t usec) {
 // Seconds decide first, by their difference wrapped to 32 bits and read as signed, so
 // that times keep their order across the wrap of tv_sec (for any two less than 2^31 s
 // apart); where they are equal, the microseconds decide (normalised, as every time
-// here is, so that their difference cannot overflow). A tick makes this test on every
-// armed slot; in this form it needs no branch.
+// here is, so that their difference cannot overflow).
 bool earlier(const timeval &t, const timeval &u) {
     const int32_t ahead = wrapping_sub(u.tv_sec, static_cast<uint32_t>(t.tv_sec));
     const int32_t decides = ahead != 0 ? ahead : u.tv_usec - t.tv_usec;
@@ -199,7 +246,6 @@ bool is_zero(const timeval &t) {
 uint32_t bit(int which) {
     return 1u << which;
 }
-// By shifting `armed` rather than a bit: the tick's scan then needs one register less.
 bool is_armed(int which) {
     return ((armed >> which) & 1) != 0;
 }
@@ -223,10 +269,8 @@ auto masked_then_unmask_all(Body body) {
     return result;
 }
 
-// The one way out with an error: errno set, -1 returned. The setting is out of line
-// and cold, so that the calls' own paths stay short; the -1 is returned by the
-// caller, which then leaves through its one exit rather than a copy of it for a
-// jump to the setting.
+// The one way out with an error: errno set, -1 returned. Errors are rare: the setting
+// is out of line and cold, apart from the calls' own paths.
 __attribute__((noinline, cold)) void set_errno(int error) {
     errno = error;
 }
@@ -235,12 +279,16 @@ int fail(int error) {
     return -1;
 }
 
+// The bit of resolutions[i] in the fit masks (`fitting`, `supported`).
+constexpr uint32_t entry_bit(int i) {
+    return 0x8000u >> i;
+}
 // The largest table entry not above the board's longest tick; the closing 0 when
 // the board's is below every entry. (A board at 20 s or more stops at entry 0.)
 // `entries` gets the bits, as in `fitting`, of that entry and the shorter ones.
 const uint32_t *longest_supported_tick(uint32_t board_longest, uint32_t &entries) {
     const uint32_t *res = resolutions;
-    entries = 0xffff;
+    entries = entry_bit(0) * 2 - 1;
     for (; *res > board_longest; ++res)
         entries >>= 1;
     return res;
@@ -285,13 +333,14 @@ uint64_t in_usec(const timeval &t) {
            static_cast<uint32_t>(t.tv_usec);
 }
 
-__attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval) {
+__attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
+                                        const timeval &interval) {
     // The distance behind the clock (expiry <= curtime, across the wrap too), its
     // microseconds left between -1000000 and 1000000, unnormalised: a second more or
     // less is a whole number of any interval that divides a second.
     const uint32_t behind_sec =
-        static_cast<uint32_t>(curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
-    const int32_t behind_usec = curtime.tv_usec - expiry->tv_usec;
+        static_cast<uint32_t>(s.curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
+    const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
     timeval ahead;
     if (interval.tv_sec == 0 && usec_per_sec % interval_usec == 0) {
@@ -308,34 +357,19 @@ __attribute__((noinline)) void catch_up(timeval *expiry, const timeval &interval
         ahead = {static_cast<time_t>(step_sec),
                  static_cast<suseconds_t>(low - step_sec * usec_per_sec)};
     }
-    timeval next = curtime;
+    timeval next = s.curtime;
     timevaladd(&next, &ahead);
     *expiry = next;
 }
 
-// A one-shot slot is disarmed after its notification, and the tick goes back to
-// maxtick with the last slot, as every writer of `armed` leaves it.
-void disarm(itimerval *slot, uint32_t mine) {
+// The tick goes back to maxtick with the last slot disarmed, as every writer of
+// `armed` leaves it.
+void disarm(shared_state &s, itimerval *slot, uint32_t mine) {
+    const uint8_t left = static_cast<uint8_t>(s.armed & ~mine);
+    const uint32_t tick_now = left != 0 ? s.tick : s.maxtick;
     slot->it_value = timeval{0, 0};
-    armed = static_cast<uint8_t>(armed & ~mine);
-    if (armed == 0)
-        tick = maxtick;
-}
-
-// The rest of a reload, off the common path, once the slot's expiry plus one interval
-// has turned out not later than the clock; true when the slot is done with. A
-// one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
-// periodic slot goes round the common path once more (second_interval_flag set), then
-// to catch_up.
-bool reload_late(itimerval *slot, uint32_t mine, uint32_t rewritten_now) {
-    if (is_zero(slot->it_interval)) {
-        disarm(slot, mine);
-        return true;
-    }
-    if ((rewritten_now & second_interval_flag) == 0)
-        return false;
-    catch_up(&slot->it_value, slot->it_interval);
-    return true;
+    s.armed = left;
+    s.tick = tick_now;
 }
 
 bool due(int which) {
@@ -350,56 +384,78 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
     do {
         ++slot;
         mine <<= 1;
-        signals >>= 8;
+        signals >>= signal_bits;
         // mine is a power of two: armed_now has a bit at or above mine's exactly
         // when it is not below mine.
         if (armed_now < mine) // no armed slot from this one on
             return false;
-        // A disarmed slot between armed ones is the rare case: the walk's common path
-        // then goes straight to the comparison.
+        // A disarmed slot between armed ones is the rare case.
     } while (__builtin_expect((armed_now & mine) == 0, 0) || earlier(now, slot->it_value));
+    return true;
+}
+
+void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void *ctx) {
+    // Signals are the common case: slots 0 and 1 never have a handler.
+    if (__builtin_expect(slot->it_handler != nullptr, 0)) {
+        timeval lateness = s.curtime;
+        timevalsub(&lateness, &slot->it_value);
+        slot->it_handler(&lateness, ctx);
+    } else {
+        _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
+    }
+}
+
+// The rest of a reload, off the common path, once the slot's expiry plus one interval
+// has turned out not later than the clock; true when the slot is done with. A
+// one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
+// periodic slot goes round the common path once more (second_interval_flag set), then
+// to catch_up.
+bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
+    if (is_zero(slot->it_interval)) {
+        disarm(s, slot, mine);
+        return true;
+    }
+    if ((marks_now & second_interval_flag) == 0)
+        return false;
+    catch_up(s, &slot->it_value, slot->it_interval);
     return true;
 }
 
 // From the due slot `which` on, notifies each due slot once, in slot order, and
 // reloads or disarms it; returns the tick length for the ticks to come. A
-// notification may call setitimer (see `rewritten`), which also chooses the tick.
+// notification may call setitimer and settimeofday (see `marks`); setitimer also
+// chooses the tick.
 // setitimer ends by unmasking every interrupt: that is safe here only on a board
 // that holds interrupts off for the whole of its handler whatever the mask says, as
 // an exception level does; a board that nests interrupts would let the next tick in.
 //
-// The shared state comes in as `s`, and TIMER_NOIPA keeps it a parameter: the loop then
-// reaches all of it from the one register that survives the notifications.
-// (ctx second, where clocktick has it.)
+// The shared state comes as the parameter `s`, the one name by which this loop and
+// its callees reach it; noipa keeps it a parameter (docs/performance.md, the fast
+// paths). (ctx second, where clocktick has it.)
 TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
     itimerval *slot = &s.itimers[which];
     uint32_t mine = bit(which);
-    uint32_t signals = itimersig_bytes >> (8 * which); // this slot's in the low byte
+    uint32_t signals = itimersig_bytes >> (signal_bits * which); // this slot's in the low byte
     for (;;) {
-        // Only this slot's bit is read, after its notification: clearing them all is
-        // clearing this one.
-        s.rewritten = 0;
-        // The layout favours signals and periodic slots that stay as they were.
-        if (__builtin_expect(slot->it_handler != nullptr, 0)) {
-            timeval lateness = s.curtime;
-            timevalsub(&lateness, &slot->it_value);
-            slot->it_handler(&lateness, ctx);
-        } else {
-            _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
-        }
-        // The common case first: a periodic slot that its notification left alone
-        // moves on by one interval, to an expiry later than the clock (which the
-        // notification may have set). Below mine, `rewritten` says that neither this
-        // slot nor a later one was rewritten and that the clock was not set.
-        uint32_t rewritten_now = s.rewritten;
+        // Only this slot's bit and clock_set_flag are read after the notification:
+        // clearing them all is clearing those.
+        s.marks = 0;
+        notify(s, slot, signals, ctx);
+        // The notification's marks, and the tick's own second_interval_flag once the
+        // slot goes round a second time. Every flag lies above every slot's bit, so
+        // that one compare tells the common case: below mine, neither this slot nor a
+        // later one was rewritten, the clock was not set, and this is the first round.
+        uint32_t marks_now = s.marks;
         for (;;) {
-            if (__builtin_expect(rewritten_now >= mine, 0)) {
-                if ((rewritten_now & mine) != 0)
-                    break; // left as the notification's own setitimer made it
-                // The clock was set: a one-shot slot's expiry may now be ahead of it,
-                // so that the compare below would keep it armed.
+            if (__builtin_expect(marks_now >= mine, 0)) {
+                if ((marks_now & mine) != 0)
+                    break; // rewritten: left as the notification's own setitimer made it
+                // Otherwise the clock was set, or this is the second round (the test
+                // is then made again, to the same effect): a one-shot slot's expiry
+                // may be ahead of a clock set back, so that the compare below would
+                // keep it armed.
                 if (is_zero(slot->it_interval)) {
-                    disarm(slot, mine);
+                    disarm(s, slot, mine);
                     break;
                 }
             }
@@ -408,12 +464,11 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
             slot->it_value = next;
             if (__builtin_expect(earlier(s.curtime, next), 1))
                 break;
-            if (reload_late(slot, mine, rewritten_now))
+            if (reload_late(s, slot, mine, marks_now))
                 break;
-            rewritten_now |= second_interval_flag;
+            marks_now |= second_interval_flag;
         }
-        // Read here, once for the walk: the stores above cannot then make the
-        // compiler read the clock again at every slot.
+        // Read once for the walk, after the stores above.
         const timeval now = s.curtime;
         if (!next_due(slot, mine, signals, s.armed, now))
             break;
@@ -448,7 +503,6 @@ timeval remaining(int which, const timeval &expiry) {
         left.tv_sec = wrapping_sub(ahead, 1);
     }
     // Negative either way (or both) means due or past: one sign test of the two or'ed.
-    // The two tests are and'ed without a branch.
     if (!(is_armed(which) & ((ahead | left.tv_sec) >= 0)))
         return {0, 0};
     return left;
@@ -489,29 +543,31 @@ uint32_t fit_target(const itimerval &slot) {
 // The entries of resolutions above the shortest that a fit target is a whole
 // multiple of (a target of 0 fits none), and the shortest length, which is used
 // whatever fits: the bits of `fitting`. Those above maxtick are left to `supported`.
-// The walk ends at the shortest entry, by its value, and the entry's bit moves with
-// it: no count and no variable shift beside the division.
+// The walk ends at the shortest entry, by its value (never at the closing 0, see
+// descends_to_zero), and the entry's bit moves with it. Every divisor is an entry
+// above the shortest, never 0.
 uint16_t fitting_lengths(uint32_t target) {
-    uint32_t lengths = 0x8000u >> shortest_tick_entry;
+    uint32_t lengths = entry_bit(shortest_tick_entry);
     if (target == 0)
         target = 1; // which no entry divides
-    uint32_t entry_bit = 0x8000u;
-    for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, entry_bit >>= 1)
+    uint32_t bit_of_res = entry_bit(0);
+    for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, bit_of_res >>= 1)
         if (target % *res == 0)
-            lengths |= entry_bit;
+            lengths |= bit_of_res;
     return static_cast<uint16_t>(lengths);
 }
 
 // The longest entry of resolutions, not above maxtick, that every armed slot's fit
 // target is a whole multiple of; the shortest length when there is none, maxtick
-// when no slot is armed.
+// when no slot is armed. `common` always holds the shortest entry's bit, which
+// `supported` and every `fitting` have, so that it is never 0 for the clz.
 uint32_t reselect_tick() {
     uint32_t common = supported;
     const uint16_t *fits = fitting;
     for (uint32_t slots = armed; slots != 0; slots >>= 1, ++fits)
         if ((slots & 1) != 0)
             common &= *fits;
-    return resolutions[__builtin_clz(common) - 16];
+    return resolutions[__builtin_clz(common) - __builtin_clz(entry_bit(0))];
 }
 
 // Stores a checked request into its slot, keeping `armed` in step.
@@ -523,7 +579,7 @@ void install(int which, itimerval request) {
     } else {
         armed = static_cast<uint8_t>(armed & ~bit(which));
     }
-    rewritten = static_cast<uint8_t>(rewritten | bit(which));
+    marks = static_cast<uint8_t>(marks | bit(which));
     itimers[which] = request;
 }
 
@@ -538,7 +594,7 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
     const bool running = masked_then_unmask_all([tv] {
         if (tick == 0 && !timerstart())
             return false;
-        timeval now = curtime; // in registers: tv may point anywhere
+        timeval now = curtime; // worked on apart: tv may point anywhere, and is written once
         advance(&now, _sbd_gettimer());
         *tv = now;
         return true;
@@ -553,8 +609,7 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
 }
 
 // Setting the clock and arming a timer are rare beside ticks and readings of the
-// clock: settimeofday and setitimer are cold, so built for size. setitimer pays a
-// few dozen instructions for it on the board, well inside its budget.
+// clock: settimeofday and setitimer are cold, so built for size.
 //
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
@@ -574,9 +629,7 @@ __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct ti
             sec = wrapping_sub(sec, 1);
         }
         curtime = {sec, usec};
-        // For a tick that is notifying: the clock moved under the slot (see
-        // service_due_slots).
-        rewritten = static_cast<uint8_t>(rewritten | clock_set_flag);
+        marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
         return 0;
     });
     _sbd_settod(tv->tv_sec);

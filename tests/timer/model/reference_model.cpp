@@ -17,7 +17,7 @@ constexpr uint32 resolutions[] = {20000000, 10000000, 5000000, 2000000, 1000000,
 // rather than taken from the target's headers, so that the model shares nothing with
 // the service; its twins are the service's table (arch/mips/hal/timer.cpp) and the
 // benchmark's literal transcription (bench/literal/literal_timer.cpp), which must
-// build bare metal.
+// build bare metal. docs/changing-the-time-service.md lists every copy of both tables.
 constexpr int itimersig[nslots] = {14, 26, 27, 30};
 constexpr int efault = 14, enodev = 19, einval = 22;
 constexpr int all_masked = 8, none_masked = 0;
