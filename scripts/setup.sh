@@ -3,8 +3,7 @@
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
 #   scripts/setup.sh            compilers (GCC and Clang), emulators, GoogleTest, pkg-config
 #                               for amd64 and i386, lintian, newlib's source (the board's C
-#                               library), gdb-multiarch, z3 for
-#                               the proofs
+#                               library), gdb-multiarch, z3 for the proofs
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
