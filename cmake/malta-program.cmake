@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 # Programs for QEMU's Malta board built in this tree, and the tests that run them:
-#   malta_program(NAME [NO_TICK_TIMER | OWN_TICK_TIMER] SOURCES...)
+#   malta_program(NAME [NO_TICK_TIMER | OWN_TICK_TIMER] [TIMER LIBRARY] SOURCES...)
 #   malta_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] SOURCES...)
 # and MALTA_RUN, the script that runs a program on the board (board/malta/run.sh).
 # The board layer's targets (malta_runtime, the tick timers, malta_div64) are in
@@ -10,9 +10,13 @@ set(MALTA_RUN ${PROJECT_SOURCE_DIR}/board/malta/run.sh)
 # NAME.elf, linked with the board layer and its system layer, the time service,
 # newlib and the board's 64-bit routines (malta_div64, board_arith) by the board's
 # linker script, with the board's tick timer, the one without a timer, or one of
-# its own in SOURCES.
+# its own in SOURCES; TIMER puts another build of the time service in its place.
 function(malta_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "TIMER" "")
+  set(timer timer)
+  if(arg_TIMER)
+    set(timer ${arg_TIMER})
+  endif()
   set(tick_timer malta_tick_timer)
   if(arg_NO_TICK_TIMER)
     set(tick_timer malta_no_tick_timer)
@@ -21,7 +25,7 @@ function(malta_program name)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE malta_runtime board_common ${tick_timer}
-                        -Wl,--start-group timer newlib_c newlib_m -Wl,--end-group devkit_warnings malta_div64
+                        -Wl,--start-group ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings malta_div64
                         board_arith gcc)
   set(script ${PROJECT_SOURCE_DIR}/board/malta/malta.ld)
   # A linker warning fails the build, as a compiler warning does.
