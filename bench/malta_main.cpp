@@ -4,7 +4,7 @@
 // scenario: "scenario<TAB>implementation<TAB>name<TAB>repetitions<TAB>Count ticks
 // in all<TAB>digest of the results". Built with BENCH_WORST, the program runs
 // the worst cases of the delivered service instead of the scenarios.
-#include "malta/console.h"
+#include "board/console.h"
 #include "meter.h"
 
 #include <signal.h>

@@ -7,8 +7,8 @@
  *   malta-run clock.elf
  *
  * Valid C and C++: the same file builds as clock.cpp. */
-#include <malta/board.h>
-#include <malta/console.h>
+#include <board/board.h>
+#include <board/console.h>
 #include <signal.h>
 #include <stdint.h>
 #include <sys/time.h>

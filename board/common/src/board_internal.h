@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // What the board layer's parts call of each other.
-#ifndef MALTA_SRC_BOARD_INTERNAL_H
-#define MALTA_SRC_BOARD_INTERNAL_H
+#ifndef BOARD_SRC_BOARD_INTERNAL_H
+#define BOARD_SRC_BOARD_INTERNAL_H
 
-#include "malta/frame.h"
+#include "board/frame.h"
 
 namespace board {
 

@@ -2,10 +2,10 @@
 // From the reset entry (reset_entry.S) to main: the FPU, the console, our
 // exception vectors in place of the boot ones, the static constructors, main, and
 // its result to exit.
+#include "board/board.h"
+#include "board/console.h"
 #include "board_internal.h"
 #include "cp0.h"
-#include "malta/board.h"
-#include "malta/console.h"
 
 #include <mips/intr.h>
 #include <stdint.h>

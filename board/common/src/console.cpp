@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
-// The console on the southbridge's first 16550 UART (COM1, ISA port 0x3f8), which
+// The console on the board's 16550 UART (its address in board_config.h), which
 // QEMU connects to -serial; polled, no interrupts. And the formatter behind
 // printf and snprintf.
-#include "malta/console.h"
+#include "board/console.h"
 
+#include "board_config.h"
 #include "board_internal.h"
 
 #include <stdint.h>
 
 namespace {
 
-auto *const uart = reinterpret_cast<volatile uint8_t *>(0xb80003f8);
+auto *const uart = reinterpret_cast<volatile uint8_t *>(board::config::console_uart);
 
 enum uart_reg : uint8_t {
     data = 0,         // THR; the divisor's low byte while LCR.DLAB is set

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Access to the 24Kf's system coprocessor (CP0) registers that the board layer uses.
-#ifndef MALTA_SRC_CP0_H
-#define MALTA_SRC_CP0_H
+#ifndef BOARD_SRC_CP0_H
+#define BOARD_SRC_CP0_H
 
 #include <stdint.h>
 
@@ -28,28 +28,28 @@ constexpr uint32_t config1_fp = 1u << 0;
 // The interrupt line of the Count/Compare timer (IntCtl.IPTI on the 24Kf).
 constexpr uint32_t timer_line = 7;
 
-#define MALTA_CP0_READ(name, reg, sel)                                                             \
+#define BOARD_CP0_READ(name, reg, sel)                                                             \
     inline uint32_t name() {                                                                       \
         uint32_t value;                                                                            \
         __asm__ volatile("mfc0 %0, $" #reg ", " #sel : "=r"(value));                               \
         return value;                                                                              \
     }
-#define MALTA_CP0_WRITE(name, reg, sel)                                                            \
+#define BOARD_CP0_WRITE(name, reg, sel)                                                            \
     inline void name(uint32_t value) {                                                             \
         __asm__ volatile("mtc0 %0, $" #reg ", " #sel "\n\tehb" : : "r"(value) : "memory");         \
     }
 
-MALTA_CP0_READ(count, 9, 0)
-MALTA_CP0_WRITE(set_compare, 11, 0)
-MALTA_CP0_READ(status, 12, 0)
-MALTA_CP0_WRITE(set_status, 12, 0)
-MALTA_CP0_READ(cause, 13, 0)
-MALTA_CP0_WRITE(set_cause, 13, 0)
-MALTA_CP0_WRITE(set_ebase, 15, 1)
-MALTA_CP0_READ(config1, 16, 1)
+BOARD_CP0_READ(count, 9, 0)
+BOARD_CP0_WRITE(set_compare, 11, 0)
+BOARD_CP0_READ(status, 12, 0)
+BOARD_CP0_WRITE(set_status, 12, 0)
+BOARD_CP0_READ(cause, 13, 0)
+BOARD_CP0_WRITE(set_cause, 13, 0)
+BOARD_CP0_WRITE(set_ebase, 15, 1)
+BOARD_CP0_READ(config1, 16, 1)
 
-#undef MALTA_CP0_READ
-#undef MALTA_CP0_WRITE
+#undef BOARD_CP0_READ
+#undef BOARD_CP0_WRITE
 
 // Clears Status.IE in one instruction, so that nothing comes between the read of
 // Status and the change: returns Status as it was.

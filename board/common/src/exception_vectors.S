@@ -5,7 +5,7 @@
    C++ handler (board_exception, exception_dispatch.cpp) runs with that frame as
    its argument, and everything is put back for
    the return with eret. Handlers run with Status.EXL set: no interrupt nests. */
-#include "malta/frame.h"
+#include "board/frame.h"
 
     .text
     .set noreorder

@@ -3,8 +3,8 @@
 // at level 8 where it is made and restores the mask it found where its scope
 // ends, whichever way the scope is left, so no early return leaves interrupts
 // masked. It needs nothing of the C++ run time.
-#ifndef MALTA_SRC_MASKED_REGION_H
-#define MALTA_SRC_MASKED_REGION_H
+#ifndef BOARD_SRC_MASKED_REGION_H
+#define BOARD_SRC_MASKED_REGION_H
 
 #include <mips/intr.h>
 

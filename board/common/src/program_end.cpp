@@ -2,11 +2,11 @@
 // How a program on the board ends: exit (main's result, a signal's default
 // action, a fault), a failed assertion's report, and the halt that follows when
 // no host takes the exit code.
-#include "malta/program_end.h"
+#include "board/program_end.h"
 
+#include "board/console.h"
 #include "board_internal.h"
 #include "cp0.h"
-#include "malta/console.h"
 
 #include <assert.h>
 

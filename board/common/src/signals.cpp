@@ -3,8 +3,8 @@
 // the level it is called at (the timer interrupt, for the interval timers). A
 // handler stays installed after a delivery. The default action of every signal
 // ends the program with BOARD_EXIT_SIGNAL_BASE + the signal.
-#include "malta/board.h"
-#include "malta/console.h"
+#include "board/board.h"
+#include "board/console.h"
 #include "masked_region.h"
 
 #include <errno.h>

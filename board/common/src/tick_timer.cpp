@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The tick timer on the CPU's Count/Compare pair, interrupt line 7.
 //
-// Ticks fall on a time line kept in sub-counts, 1/BOARD_COUNT_DEN of a count, on
-// which a microsecond is exactly BOARD_COUNT_NUM sub-counts: a tick of any whole
+// Ticks fall on a time line kept in sub-counts, 1/count_den of a count (board_config.h), on
+// which a microsecond is exactly count_num sub-counts: a tick of any whole
 // number of microseconds has an exact length there, and tick n falls exactly
 // n lengths after the start, with no rounding carried from tick to tick. Each
 // Compare is set from the place of the previous tick, never from a fresh reading
@@ -14,16 +14,17 @@
 //
 // An interrupt taken late counts every tick passed since the last one and hands
 // them to the callback in one call. Places are reckoned from the last tick as a
-// 32-bit span of Count (25.77 s): interrupts masked for longer than that span less
+// 32-bit span of Count (25.77 s on Malta): interrupts masked for longer than that span less
 // the tick length lose whole spans.
 //
-// Built with MALTA_NO_TICK_TIMER, the board reports that it has no timer. Here
-// too are the functions of <malta/tick_timer.h>, which report this timer's state.
-#include "malta/tick_timer.h"
+// Built with BOARD_NO_TICK_TIMER, the board reports that it has no timer. Here
+// too are the functions of <board/tick_timer.h>, which report this timer's state.
+#include "board/tick_timer.h"
 
+#include "board/board.h"
+#include "board_config.h"
 #include "board_internal.h"
 #include "cp0.h"
-#include "malta/board.h"
 #include "masked_region.h"
 
 #include <assert.h>
@@ -32,19 +33,20 @@
 
 namespace {
 
-constexpr uint32_t num = BOARD_COUNT_NUM;
-constexpr uint32_t den = BOARD_COUNT_DEN;
+constexpr uint32_t num = board::config::count_num;
+constexpr uint32_t den = board::config::count_den;
 
 // Every place on the time line is reckoned from the last tick as a 32-bit span
 // of Count, so a tick may last at most 2^32 - 1 counts.
 constexpr uint32_t longest_tick = static_cast<uint32_t>(uint64_t{0xffffffff} * den / num);
-static_assert(longest_tick == 25769803);
+static_assert(longest_tick > 0 && uint64_t{longest_tick} * num / den <= 0xffffffff);
 
 // How far ahead of Count the Compare goes when the next tick is already due (a
 // shorter length made it so): far enough that Count is still short of it when the
-// write of Compare takes effect, so the match, and its interrupt, still come.
+// write of Compare takes effect, so the match, and its interrupt, still come, and
+// no further, so that the interrupt comes as soon as the level allows.
 // interrupt_soon checks that and tries again when Count got there first.
-constexpr uint32_t compare_lead = 16;
+constexpr uint32_t compare_lead = board::config::compare_lead;
 
 sbd_tick_fn callback;      // null until _sbd_inittimer
 uint32_t length_usec;      // 0 while stopped
@@ -127,7 +129,7 @@ extern "C" {
 
 unsigned int _sbd_inittimer(sbd_tick_fn handler) {
     ++stats.inits;
-#ifdef MALTA_NO_TICK_TIMER
+#ifdef BOARD_NO_TICK_TIMER
     (void)handler;
     return 0;
 #else
@@ -158,7 +160,7 @@ unsigned int _sbd_gettimer(void) {
 }
 
 uint32_t board_longest_tick(void) {
-#ifdef MALTA_NO_TICK_TIMER
+#ifdef BOARD_NO_TICK_TIMER
     return 0;
 #else
     return longest_tick;

@@ -2,10 +2,10 @@
 // Checks for the on-target test programs. A failed check prints where, what was
 // compared and both values; main ends with `return check::result();`, which is
 // non-zero after any failure.
-#ifndef MALTA_TESTS_CHECK_H
-#define MALTA_TESTS_CHECK_H
+#ifndef BOARD_TESTS_CHECK_H
+#define BOARD_TESTS_CHECK_H
 
-#include "malta/console.h"
+#include "board/console.h"
 
 namespace check {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // No drift over many periods: after N ticks the board's ticks lie exactly N lengths
 // on, the time service's clock has advanced exactly as Count has, and both agree
-// with the RTC, which counts on a clock of its own.
+// with the RTC, which counts on a clock of its own (on a board that has one).
 #include "check.h"
 #include "timing.h"
 
@@ -31,8 +31,8 @@ void disarm(int which) {
     setitimer(which, &off, nullptr);
 }
 
-// 1 ms ticks are 166666 2/3 counts long: a whole number of counts for each would
-// drift by 2/3 count a tick, 4 us in 3000 ticks.
+// 1 ms ticks are 166666 2/3 counts long on Malta, 6024 8/83 on MIPSsim: a whole number of counts
+// for each would drift by 2/3 count a tick, 4 us in 3000 ticks.
 void millisecond_ticks() {
     const timing::reading before = timing::read_clock();
     const uint64_t from = timing::stats().position;
@@ -78,11 +78,15 @@ void thirty_seconds() {
     CHECK_EQ(expiries - expiries_before, 100);
     const int64_t clock_usec = timing::usec_of(after.tv) - timing::usec_of(before.tv);
     const int64_t count_usec =
-        static_cast<int64_t>(elapsed_counts * BOARD_COUNT_DEN / BOARD_COUNT_NUM);
+        static_cast<int64_t>(elapsed_counts * board_count_per_usec.den / board_count_per_usec.num);
     CHECK_IN(clock_usec - count_usec, -clock_tolerance_usec, clock_tolerance_usec);
     CHECK_IN(clock_usec, 30000000 - 10, 30000000 + 10);
+#ifdef BOARD_HAS_RTC
     // The RTC shows whole seconds: 30 s from anywhere in a second is 30 or 31 of them.
     CHECK_IN(rtc_after - rtc_before, 30, 31);
+#else
+    CHECK_EQ(rtc_after, rtc_before); // the time of day the board keeps stands still
+#endif
 }
 
 } // namespace

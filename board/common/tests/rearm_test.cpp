@@ -18,7 +18,7 @@ constexpr int rearms = 1000;
 // 200 ms from a whole second: every expiry's microseconds give a tick length that
 // reaches it exactly (200 ms, or 1 ms for an expiry on a whole second).
 constexpr int32_t step_usec = 200000;
-constexpr uint64_t step_sub = uint64_t{step_usec} * timing::sub_per_usec;
+const uint64_t step_sub = uint64_t{step_usec} * timing::sub_per_usec;
 
 volatile int nalarms;
 uint64_t first_position; // of the tick where the loop was armed

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The runtime that the board layer brings: static constructors, interrupt levels,
 // the formatter, signal(), errno and the memory functions.
+#include "board/board.h"
 #include "check.h"
-#include "malta/board.h"
 
 #include <errno.h>
 #include <mips/intr.h>

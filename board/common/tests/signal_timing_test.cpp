@@ -7,6 +7,8 @@
 #include <signal.h>
 
 extern "C" char __stack_top[];
+// The program's code lies from its entry to the constructor table (the linker script).
+extern "C" char _start[], __init_array_start[];
 
 namespace {
 
@@ -102,7 +104,8 @@ void handlers_with_their_lateness() {
         CHECK_EQ((s.frame.cause >> 2) & 0x1f, 0u); // an interrupt
         CHECK_EQ((s.frame.cause >> 15) & 1, 1u);   // on line 7
         CHECK_EQ((s.frame.status >> 1) & 1, 1u);   // taken: EXL set
-        CHECK_IN(s.frame.epc, 0x80100000u, 0x80200000u);
+        CHECK_IN(s.frame.epc, reinterpret_cast<uintptr_t>(_start),
+                 reinterpret_cast<uintptr_t>(__init_array_start));
     }
 }
 

@@ -76,7 +76,7 @@ int main() {
         signal(sig, ignore);
     timeval tv;
     CHECK_EQ(gettimeofday(&tv, nullptr), 0);
-    CHECK_EQ(board_longest_tick(), 25769803u); // 2^32 - 1 counts at 500/3 a microsecond
+    CHECK_EQ(board_longest_tick(), timing::longest_tick_usec());
     for (const row &r : rows)
         ticks_as_chosen(r);
     return check::result();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 /* The console on the board's first serial port (the 16550 of the southbridge). */
-#ifndef MALTA_CONSOLE_H
-#define MALTA_CONSOLE_H
+#ifndef BOARD_CONSOLE_H
+#define BOARD_CONSOLE_H
 
 #include <stdarg.h>
 #include <stddef.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 /* The register frame that the exception entry saves on the stack, shared by the
    assembly entry and the C++ code: the context pointer of every interrupt. */
-#ifndef MALTA_FRAME_H
-#define MALTA_FRAME_H
+#ifndef BOARD_FRAME_H
+#define BOARD_FRAME_H
 
 /* Byte offsets; the C++ struct below is checked against them. */
 #define FRAME_AT 16

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-/* How a program on QEMU's Malta board ends, and the exit codes of the endings
+/* How a program on the board ends, and the exit codes of the endings
    that the board layer makes itself. */
-#ifndef MALTA_PROGRAM_END_H
-#define MALTA_PROGRAM_END_H
+#ifndef BOARD_PROGRAM_END_H
+#define BOARD_PROGRAM_END_H
 
 #ifdef __cplusplus
 extern "C" {

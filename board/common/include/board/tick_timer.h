@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 /* The state of the board's tick timer, for demos and on-target tests. */
-#ifndef MALTA_TICK_TIMER_H
-#define MALTA_TICK_TIMER_H
+#ifndef BOARD_TICK_TIMER_H
+#define BOARD_TICK_TIMER_H
 
 #include <stdint.h>
 
@@ -20,7 +20,7 @@ struct board_timer_stats {
     uint32_t interrupts; /* timer interrupts taken */
     uint32_t callbacks;  /* calls of the tick callback */
     uint32_t ticks;      /* ticks handed to it, all calls together */
-    /* Where the last tick fell on Count's time line, in 1/BOARD_COUNT_DEN counts
+    /* Where the last tick fell on Count's time line, in 1/board_count_per_usec.den counts
        from origin, the value of Count when the timer was first started: exact,
        never rounded. */
     uint64_t position;

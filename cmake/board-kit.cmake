@@ -1,0 +1,60 @@
+# SPDX-License-Identifier: Apache-2.0
+# A board's part of the installed kit:
+#   board_kit(BOARD TITLE)   in board/BOARD, after board_layer(BOARD ...)
+# The objects of BOARD_runtime and BOARD_tick_timer, the start-up object apart
+# (crt0.o, first on every link) and the rest as libBOARD.a, with the board's
+# 64-bit division; beside them in lib/BOARD/ the linker script BOARD.ld, the
+# specs file that names them all (-specs=BOARD.specs) and the CMake toolchain
+# file; the target devkit::BOARD of the kit's CMake package; bin/BOARD-run is
+# the board's run.sh. TITLE names the board in the files' comments.
+set(DEVKIT_BOARD_KIT_TEMPLATES ${PROJECT_SOURCE_DIR}/board/common/kit)
+
+function(board_kit board title)
+  set(boarddir ${DEVKIT_MALTA_LIBDIR}/${board})
+  set(startup_object "/reset_entry\\.S\\.obj$")
+  add_library(${board} STATIC
+    $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
+    $<TARGET_OBJECTS:${board}_tick_timer>
+    $<TARGET_OBJECTS:board_div64>)
+  set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
+  add_custom_command(OUTPUT ${crt0}
+    COMMAND ${CMAKE_COMMAND} -E copy "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
+            ${crt0}
+    DEPENDS ${board}_runtime "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
+    COMMENT "The start-up object crt0.o of ${title}")
+  add_custom_target(${board}_crt0 ALL DEPENDS ${crt0})
+
+  # Installed: the objects and the linker script, and what a program links with
+  # them (the time service, libgcc, the link flags). The board headers are the
+  # shared ones of board/common, installed once (board/common/CMakeLists.txt).
+  target_include_directories(${board} INTERFACE $<BUILD_INTERFACE:${DEVKIT_BOARD_COMMON_DIR}/include>)
+  target_sources(${board} INTERFACE $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${boarddir}/crt0.o>)
+  separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_MALTA_LINK_FLAGS}")
+  target_link_options(${board} INTERFACE
+    $<INSTALL_INTERFACE:${link_flags};-T$<INSTALL_PREFIX>/${boarddir}/${board}.ld>)
+  target_link_libraries(${board} INTERFACE $<INSTALL_INTERFACE:gcc>)
+  install(TARGETS ${board} EXPORT devkit-malta
+          ARCHIVE DESTINATION ${boarddir}
+          INCLUDES DESTINATION ${DEVKIT_MALTA_INCLUDEDIR})
+  install(FILES ${crt0} ${board}.ld DESTINATION ${boarddir})
+  install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
+
+  # The specs file names the kit's folder as installed (a specs file cannot find
+  # itself), so it is written at install time, into the prefix being installed.
+  set(BOARD ${board})
+  set(BOARD_TITLE ${title})
+  set(MALTA_KIT_DIR @MALTA_KIT_DIR@) # filled in at install time
+  configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
+  install(CODE "
+    string(REGEX REPLACE \"/+$\" \"\" MALTA_KIT_DIR \"\${CMAKE_INSTALL_PREFIX}\")
+    get_filename_component(MALTA_KIT_DIR \"\${MALTA_KIT_DIR}/${DEVKIT_MALTA_DIR}\" ABSOLUTE)
+    set(specs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${boarddir}/${board}.specs\")
+    message(STATUS \"Installing: \${specs}\")
+    configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in\" \"\${specs}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${specs}\")")
+
+  # The toolchain file, which finds the kit's CMake package relative to itself.
+  file(RELATIVE_PATH toolchain_to_kit /${boarddir} /${DEVKIT_MALTA_DIR})
+  configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board-toolchain.cmake.in kit/${board}-toolchain.cmake @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-toolchain.cmake DESTINATION ${boarddir})
+endfunction()
