@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-/* A program for QEMU's Malta board that uses the time service as an application
- * does: it sets the time of day, does periodic work from an interval timer's
- * handler, is woken by an alarm signal, and reports what happened.
+/* A program for QEMU's Malta or MIPSsim board that uses the time service as an
+ * application does: it sets the time of day, does periodic work from an interval
+ * timer's handler, is woken by an alarm signal, and reports what happened.
  *
  *   mipsel-linux-gnu-gcc -specs=<kit>/lib/malta/malta.specs -O2 clock.c -o clock.elf
  *   malta-run clock.elf
+ * and the same with lib/mipssim/mipssim.specs and mipssim-run.
  *
  * Valid C and C++: the same file builds as clock.cpp. */
 #include <board/board.h>

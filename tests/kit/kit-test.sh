@@ -105,8 +105,11 @@ kit_root() { # root
 relocate() { # kit
     local kit=$1
     [ "$KIT" = malta ] || return 0
-    sed -i "/^\*devkit_malta_kit:/{n;s|.*|$kit/lib/mipsel-none-elf|}" \
-        "$kit/lib/mipsel-none-elf/lib/malta/malta.specs"
+    local board
+    for board in malta mipssim; do
+        sed -i "/^\*devkit_${board}_kit:/{n;s|.*|$kit/lib/mipsel-none-elf|}" \
+            "$kit/lib/mipsel-none-elf/lib/$board/$board.specs"
+    done
 }
 
 step_install() {
@@ -187,36 +190,42 @@ check_board_output() { # transcript
 EOF
 }
 
-run_on_board() { # kit elf
-    "$1/bin/malta-run" --timeout 60 "$2" >"$2.console" || { cat "$2.console"; fail "$2 on the board"; }
-    check_board_output "$2.console"
+run_on_board() { # kit board elf
+    "$1/bin/$2-run" --timeout 60 "$3" >"$3.console" || { cat "$3.console"; fail "$3 on $2"; }
+    check_board_output "$3.console"
 }
 
 step_board() {
     local kit dir
     kit=$(kit_root "$1")
     dir=$(fresh_example board-clock "board-$1")
-    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs
     cd "$dir"
-
-    # The one-line build: C and C++, any optimisation level, no other flag.
     cp src/clock.c src/clock.cpp
-    local build
-    for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
-        set -- $build
-        local elf=$dir/${1%.*}-${1##*.}$2.elf
-        mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
-            { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
-        check_paths "$elf.log" "$kit" "$dir"
-        run_on_board "$kit" "$elf"
-    done
 
-    # CMake: the kit's toolchain file and find_package.
-    cmake -S src -B build -G Ninja --toolchain "$kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" \
-        >configure.log 2>&1 || { cat configure.log; fail "configure with the toolchain file"; }
-    cmake --build build -v >build.log 2>&1 || { cat build.log; fail "build with CMake"; }
-    check_paths build.log "$kit" "$dir"
-    run_on_board "$kit" "$dir/build/clock.elf"
+    # The same source for every board: only the specs file, or the toolchain file,
+    # names the board.
+    local board
+    for board in malta mipssim; do
+        local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs
+        # The one-line build: C and C++, any optimisation level, no other flag.
+        local build
+        for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
+            set -- $build
+            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf
+            mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
+                { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+            check_paths "$elf.log" "$kit" "$dir"
+            run_on_board "$kit" "$board" "$elf"
+        done
+
+        # CMake: the board's toolchain file and find_package.
+        cmake -S src -B "build-$board" -G Ninja \
+            --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" \
+            >"configure-$board.log" 2>&1 || { cat "configure-$board.log"; fail "configure with the toolchain file"; }
+        cmake --build "build-$board" -v >"build-$board.log" 2>&1 || { cat "build-$board.log"; fail "build with CMake"; }
+        check_paths "build-$board.log" "$kit" "$dir"
+        run_on_board "$kit" "$board" "$dir/build-$board/clock.elf"
+    done
 }
 
 step_simulator() {
