@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # The main job: builds both components for their targets, as they ship, and runs
 # the demos: the module registry's on i386 Linux, the time service's on QEMU's
-# Malta board.
+# Malta board, and the board example from the installed kit on both boards
+# (Malta and MIPSsim) with only the specs file changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 for arg in "$@"; do
@@ -74,7 +75,7 @@ kit_demos() {
     local packages=$kit/packages prefix=$kit/prefix out=$kit/programs
     echo
     echo "=== the kits: install and packages"
-    cmake --build --preset malta --target timer malta malta_crt0 >/dev/null
+    cmake --build --preset malta --target timer malta malta_crt0 mipssim mipssim_crt0 >/dev/null
     cmake --build --preset i386 --target hookreg >/dev/null
     rm -rf "$kit"
     mkdir -p "$out"
@@ -84,7 +85,7 @@ kit_demos() {
     cpack --config build/i386/CPackConfig.cmake -B "$packages" >/dev/null
     rm -rf "$packages/_CPack_Packages"
 
-    local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs
+    local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs board
     echo
     echo "=== time service demo from the installed kit (mipsel-linux-gnu-gcc -specs=malta.specs)"
     kit_board_cc "$specs" -O2 board/malta/demo/demo.cpp -o "$out/malta_demo.elf"
@@ -102,8 +103,12 @@ kit_demos() {
 
     echo
     echo "=== examples/ from the installed kit"
-    kit_board_cc "$specs" -O2 examples/board-clock/clock.c -o "$out/clock.elf"
-    "$prefix/bin/malta-run" --timeout 60 "$out/clock.elf"
+    for board in malta mipssim; do
+        echo "--- examples/board-clock on $board (mipsel-linux-gnu-gcc -specs=$board.specs)"
+        kit_board_cc "$prefix/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 examples/board-clock/clock.c \
+            -o "$out/clock-$board.elf"
+        "$prefix/bin/$board-run" --timeout 60 "$out/clock-$board.elf"
+    done
     # shellcheck disable=SC2046
     i686-linux-gnu-gcc -static examples/simulator/sim.c $(pkg-config --cflags --libs hookreg) -o "$out/sim"
     "$out/sim" | tail -n 4

@@ -22,15 +22,16 @@ if(DEVKIT_KIT STREQUAL "malta")
   set(CPACK_PACKAGE_NAME devkit-malta)
   set(CPACK_PACKAGE_FILE_NAME devkit-malta-${PROJECT_VERSION}-mipsel-none-elf)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-      "time service and board layer for bare-metal MIPS32r2 programs on QEMU's Malta board")
+      "time service and board layers for bare-metal MIPS32r2 programs on QEMU's Malta and MIPSsim")
   set(CPACK_PACKAGE_DESCRIPTION
       "The time service of the bare-metal MIPS32 runtime (gettimeofday, settimeofday,
 four interval timers by signal or handler) as libtimer.a, with the target's
-headers, and a board layer for QEMU's Malta machine: start-up object, linker
-script, interrupt levels, tick timer, RTC and console. A GCC specs file builds a
-board program in one command (mipsel-linux-gnu-gcc -specs=malta.specs), a CMake
-toolchain file and package (devkit::timer, devkit::malta) do the same in CMake,
-and malta-run runs a program on the emulated board.")
+headers, and board layers for QEMU's Malta and MIPSsim machines: start-up
+object, linker script, interrupt levels, tick timer, clock and console. A GCC
+specs file a board builds a board program in one command (mipsel-linux-gnu-gcc
+-specs=malta.specs or -specs=mipssim.specs), a CMake toolchain file a board and
+the package (devkit::timer, devkit::malta, devkit::mipssim) do the same in CMake,
+and malta-run and mipssim-run run a program on the emulated board.")
   set(CPACK_DEBIAN_PACKAGE_NAME devkit-malta-mipsel-none-elf)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
