@@ -19,7 +19,8 @@ int _sbd_gettod(void) {
     return kept_time;
 }
 
-// With interrupts masked, as the time service calls it.
+// At the caller's level, which may be a handler's: one aligned word is written,
+// which no interrupt can split.
 void _sbd_settod(int seconds_since_1970) {
     kept_time = seconds_since_1970;
 }
