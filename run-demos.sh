@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: Apache-2.0
 # The main job: builds both components for their targets, as they ship, and runs
 # the demos: the module registry's on i386 Linux, the time service's on QEMU's
-# Malta board, and the board example from the installed kit on both boards
-# (Malta and MIPSsim) with only the specs file changed.
+# Malta board; then the kits, their packages (lintian finds nothing in them) and
+# the demos and examples from the installed kits, the board example on both
+# boards (Malta and MIPSsim) with only the specs file changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 for arg in "$@"; do
@@ -24,10 +25,12 @@ build() { # preset targets...
 
 echo "=== building"
 build i386 hookreg hookreg-demo timer
+build amd64 hookreg
 build mipsel timer
 build malta timer malta_demo
 echo "delivered objects:"
 echo "  hookreg (i386 Linux)         build/i386/sim/libhookreg.a"
+echo "  hookreg (amd64 Linux)        build/amd64/sim/libhookreg.a"
 echo "  timer (MIPS32r2 bare metal)  build/malta/arch/mips/hal/libtimer.a"
 
 # --- The simulator module registry: its demo on i386 ---------------------------
@@ -52,9 +55,10 @@ echo "=== time service demo (Malta board, qemu-system-mipsel)"
 board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf
 
 # --- The kit as its users take it ---------------------------------------------
-# Both kits packaged (.tar.gz and .deb) into one folder, installed into a prefix
-# of their own, and the demos and examples built from that prefix alone: the
-# board's with the specs file, the registry's with pkg-config.
+# The kits (the board's, the registry's for i386 and amd64) packaged (.tar.gz and
+# .deb) into one folder and checked by lintian, installed into a prefix of their
+# own, and the demos and examples built from that prefix alone: the board's with
+# the specs file, the registry's with pkg-config.
 # The one-line board build with the kit's specs file. The linker's notes that
 # libgcc's objects use abicalls (docs/malta.md) are left out of the output.
 kit_board_cc() { # specs gcc-arguments...
@@ -75,15 +79,32 @@ kit_demos() {
     local packages=$kit/packages prefix=$kit/prefix out=$kit/programs
     echo
     echo "=== the kits: install and packages"
-    cmake --build --preset malta --target timer malta malta_crt0 mipssim mipssim_crt0 >/dev/null
-    cmake --build --preset i386 --target hookreg >/dev/null
+    local preset
     rm -rf "$kit"
     mkdir -p "$out"
-    cmake --install build/malta --prefix "$prefix" >/dev/null
-    cmake --install build/i386 --prefix "$prefix" >/dev/null
-    cpack --config build/malta/CPackConfig.cmake -B "$packages" >/dev/null
-    cpack --config build/i386/CPackConfig.cmake -B "$packages" >/dev/null
-    rm -rf "$packages/_CPack_Packages"
+    for preset in malta i386 amd64; do
+        cmake --build --preset "$preset" --target kit >/dev/null
+        cmake --install "build/$preset" --prefix "$prefix" >/dev/null
+        cpack --config "build/$preset/CPackConfig.cmake" -B "$packages" >/dev/null
+    done
+    # cpack's working folder, and the descriptions that its External generator
+    # leaves beside the .deb files.
+    rm -rf "$packages/_CPack_Packages" "$packages"/*.json
+
+    echo
+    echo "=== lintian on the Debian packages"
+    local deb report status
+    for deb in "$packages"/*.deb; do
+        status=0
+        report=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+        report=$(grep -v '^running with root privileges' <<<"$report" || true)
+        [ -z "$report" ] || echo "$report"
+        if [ "$status" -ne 0 ] || grep -q '^[EW]: ' <<<"$report"; then
+            echo "lintian: errors or warnings in $deb"
+            return 1
+        fi
+        echo "$(basename "$deb"): no error, no warning"
+    done
 
     local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs board
     echo
@@ -95,7 +116,8 @@ kit_demos() {
 
     echo
     echo "=== hookreg demo from the installed kit (pkg-config hookreg), --verbose"
-    export PKG_CONFIG_PATH=$prefix/lib/i386-linux-gnu/pkgconfig
+    local pc_i386=$prefix/lib/i386-linux-gnu/pkgconfig pc_amd64=$prefix/lib/x86_64-linux-gnu/pkgconfig
+    export PKG_CONFIG_PATH=$pc_i386
     # shellcheck disable=SC2046 # pkg-config's flags are words
     i686-linux-gnu-g++ -std=c++20 -O2 -static -Isim/framework sim/framework/*.cpp sim/framework/modules/*.cpp \
         sim/framework/demo/main.cpp $(pkg-config --cflags --libs hookreg) -o "$out/hookreg-demo"
@@ -112,6 +134,11 @@ kit_demos() {
     # shellcheck disable=SC2046
     i686-linux-gnu-gcc -static examples/simulator/sim.c $(pkg-config --cflags --libs hookreg) -o "$out/sim"
     "$out/sim" | tail -n 4
+    # shellcheck disable=SC2046
+    gcc examples/simulator/sim.c $(PKG_CONFIG_PATH=$pc_amd64 pkg-config --cflags --libs hookreg) \
+        -o "$out/sim-amd64"
+    echo "(the same built for amd64:)"
+    "$out/sim-amd64" | tail -n 1
 
     echo
     echo "kit installed in $prefix"

@@ -5,8 +5,10 @@
 # (crt0.o, first on every link) and the rest as libBOARD.a, with the board's
 # 64-bit division; beside them in lib/BOARD/ the linker script BOARD.ld, the
 # specs file that names them all (-specs=BOARD.specs) and the CMake toolchain
-# file; the target devkit::BOARD of the kit's CMake package; bin/BOARD-run is
-# the board's run.sh. TITLE names the board in the files' comments.
+# file, and relocate.sh, which points the specs file at a kit moved elsewhere;
+# the target devkit::BOARD of the kit's CMake package; bin/BOARD-run is the
+# board's run.sh, with its manual page (the board's kit/BOARD-run.1). TITLE
+# names the board in the files' comments.
 set(DEVKIT_BOARD_KIT_TEMPLATES ${PROJECT_SOURCE_DIR}/board/common/kit)
 
 function(board_kit board title)
@@ -40,18 +42,23 @@ function(board_kit board title)
   install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
 
   # The specs file names the kit's folder as installed (a specs file cannot find
-  # itself), so it is written at install time, into the prefix being installed.
+  # itself), so it is written at install time, into the prefix being installed;
+  # relocate.sh, beside it, points it at the folder that a moved kit lies in.
   set(BOARD ${board})
   set(BOARD_TITLE ${title})
-  set(MALTA_KIT_DIR @MALTA_KIT_DIR@) # filled in at install time
+  set(DEVKIT_PREFIX @DEVKIT_PREFIX@) # filled in at install time
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
-  install(CODE "
-    string(REGEX REPLACE \"/+$\" \"\" MALTA_KIT_DIR \"\${CMAKE_INSTALL_PREFIX}\")
-    get_filename_component(MALTA_KIT_DIR \"\${MALTA_KIT_DIR}/${DEVKIT_MALTA_DIR}\" ABSOLUTE)
-    set(specs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${boarddir}/${board}.specs\")
-    message(STATUS \"Installing: \${specs}\")
-    configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in\" \"\${specs}\" @ONLY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${specs}\")")
+  devkit_install_configured(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in ${boarddir})
+  install(PROGRAMS ${DEVKIT_BOARD_KIT_TEMPLATES}/relocate.sh DESTINATION ${boarddir})
+
+  # The run command's manual page, compressed as Debian keeps them.
+  set(man ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.1.gz)
+  add_custom_command(OUTPUT ${man}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/kit/${board}-run.1 > ${man}
+    DEPENDS kit/${board}-run.1 VERBATIM)
+  add_custom_target(${board}_run_man ALL DEPENDS ${man})
+  install(FILES ${man} DESTINATION ${DEVKIT_MANDIR}/man1)
+  add_dependencies(kit ${board} ${board}_crt0 ${board}_run_man)
 
   # The toolchain file, which finds the kit's CMake package relative to itself.
   file(RELATIVE_PATH toolchain_to_kit /${boarddir} /${DEVKIT_MALTA_DIR})

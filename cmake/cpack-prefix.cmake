@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Read by cpack for each generator: the prefix the package's files are installed
-# under.
-if(CPACK_GENERATOR STREQUAL "DEB")
+# under (External makes the Debian package).
+if(CPACK_GENERATOR STREQUAL "External")
   set(CPACK_INSTALL_PREFIX /usr)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 else()

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
-#   scripts/setup.sh            compilers, emulators, GoogleTest, pkg-config
+#   scripts/setup.sh            compilers (GCC and Clang), emulators, GoogleTest, pkg-config
+#                               for amd64 and i386, lintian
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
 
-packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu
-          qemu-user qemu-system-mips googletest libgtest-dev pkg-config)
+usage() { echo "usage: scripts/setup.sh [--help] [bench] [fuzz]   installs what is missing"; }
+
+# pkgconf:i386 brings i686-linux-gnu-pkg-config, which searches i386's multiarch
+# folder; dpkg must know the i386 architecture to install it.
+packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu clang libclang-rt-14-dev
+          qemu-user qemu-system-mips googletest libgtest-dev pkg-config pkgconf:i386 lintian)
 for extra in "$@"; do
     case "$extra" in
+    -h | --help) usage; exit 0 ;;
     bench) packages+=(valgrind gnuplot-nox) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "setup: unknown group '$extra' (known: bench, fuzz)" >&2; exit 2 ;;
+    *) echo "setup: unknown group '$extra' (known: bench, fuzz)" >&2; usage >&2; exit 2 ;;
     esac
 done
 
@@ -22,18 +28,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
+add_i386=()
+dpkg --print-foreign-architectures | grep -qx i386 || add_i386=(dpkg --add-architecture i386)
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
         echo "setup: missing Debian packages: ${missing[*]}" >&2
         echo "setup: this needs root, and there is no sudo here; as root, run:" >&2
-        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+        echo "  ${add_i386[*]:+${add_i386[*]} && }apt-get update &&" \
+             "apt-get install --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     sudo=(sudo)
 fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+[ ${#add_i386[@]} -eq 0 ] || "${sudo[@]}" "${add_i386[@]}"
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" "${install[@]}"
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "${missing[@]}"

@@ -20,8 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <source_location>
-
 namespace {
 
 // The standard modules, in the order of installation.
@@ -30,13 +28,22 @@ MODULE_INSTALL_FN *const modules[] = {
     sim_core_install, sim_memopt_install, sim_watchpoint_install, nullptr,
 };
 
-// Each assertion names the line that calls it.
-using source_line = std::source_location;
+// Each assertion names the line that calls it: as a default argument, the
+// builtins give the file and line of the call. GCC and Clang both have them;
+// std::source_location needs a builtin that Clang 14 lacks.
+struct source_line {
+    const char *file;
+    int line;
+
+    static constexpr source_line current(const char *file = __builtin_FILE(),
+                                         int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
 
 [[noreturn]] void assertion_failed(SIM_DESC sd, const source_line &at, const char *expression) {
-    sim_io_error(sd, "%s:%d: assertion failed - %s",
-                 hookreg_detail::reported_file_name(at.file_name()), static_cast<int>(at.line()),
-                 expression);
+    sim_io_error(sd, "%s:%d: assertion failed - %s", hookreg_detail::reported_file_name(at.file),
+                 at.line, expression);
 }
 
 void assert_valid(SIM_DESC sd, const source_line at = source_line::current()) {

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr List all_lists[] = {List::init, List::resume, List::suspend, List::info, List::uninstall};
-constexpr List lists_with_results[] = {List::init, List::resume, List::suspend};
 
 std::string list_name(const ::testing::TestParamInfo<List> &info) {
     return name_of(info.param);

@@ -3,15 +3,21 @@
 # The kit as its users take it. Steps, each a CTest test (tests/kit/CMakeLists.txt):
 #   install            cmake --install into a fresh prefix: the files of layout-KIT.txt and
 #                      nothing else; with DESTDIR nothing outside the prefix; the version file
-#   package            cpack: the .tar.gz and the .deb, their metadata and paths
+#   package            cpack: the .tar.gz and the .deb, their files, the .deb's fields
+#                      (dpkg-deb --info), copyright and changelog; lintian finds nothing
 #   board ROOT         the board example from the kit alone: the one-line specs build
 #   simulator ROOT     (C -O2, C++ -O0, C -Os) and CMake, or pkg-config and CMake; run, checked
-# ROOT is where the kit comes from: prefix (the install), tgz (the unpacked archive)
-# or deb (the package extracted with dpkg-deb -x). Each example is copied into a folder
-# of its own and built there; no include, library, script or specs path of its build
-# may point into this source tree (the build tree lies inside it) outside the kit.
+#   multiarch          the registry's packages for amd64 and i386 installed side by side;
+#                      the simulator example built against each, with pkg-config and CMake
+# ROOT is where the kit comes from: prefix (the install), tgz (the unpacked archive,
+# pointed at its folder as the README says), deb (the package installed by dpkg into a
+# scratch root of its own, with its own database) or, for the board, spaced (an install
+# and a moved kit, each in a folder whose name has a space). Each example is copied into
+# a folder of its own and built there; no include, library, script or specs path of its
+# build may point into this source tree (the build tree lies inside it) outside the kit.
 # Environment (set by CTest): KIT (malta or hookreg), KIT_VERSION, KIT_SOURCE_DIR,
-# KIT_BUILD_DIR, KIT_WORK.
+# KIT_BUILD_DIR, KIT_WORK; for hookreg KIT_ARCH (i386, amd64), KIT_TRIPLET (its
+# multiarch folder) and KIT_C_COMPILER.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,21 +30,41 @@ fail() {
     exit 1
 }
 
-# The Debian package's name and architecture, and the archive's top folder.
+# The Debian package's name, architecture, fields and the archive's top folder; the
+# pkg-config that searches the architecture's multiarch folder.
 case "$KIT" in
-malta) deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf ;;
-hookreg) deb_name=libhookreg-dev deb_arch=i386 tgz_top=hookreg-$KIT_VERSION-i386 ;;
+malta)
+    deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
+    fields=("Multi-Arch:no" "Section:devel" "Depends:gcc-mipsel-linux-gnu" "Recommends:qemu-system-mips")
+    ;;
+hookreg)
+    deb_name=libhookreg-dev deb_arch=$KIT_ARCH tgz_top=hookreg-$KIT_VERSION-$KIT_ARCH
+    fields=("Multi-Arch:same" "Section:libdevel" "Depends:")
+    case "$KIT_ARCH" in
+    i386) pkg_config=i686-linux-gnu-pkg-config ;;
+    amd64) pkg_config=pkg-config ;;
+    *) fail "unknown architecture '$KIT_ARCH'" ;;
+    esac
+    ;;
 *) fail "unknown kit '$KIT'" ;;
 esac
 deb_file=${deb_name}_$KIT_VERSION-1_$deb_arch.deb
+# The files that only the Debian package has, below /usr.
+deb_only="share/doc/$deb_name/changelog.Debian.gz
+share/lintian/overrides/$deb_name"
 
 # The installed files, relative to the prefix, sorted.
 list_files() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 
+# The files of layout-KIT.txt, the registry's in its architecture's folder; with an
+# argument, the Debian package's own files too.
+layout() { # [deb]
+    { sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"; [ -z "${1:-}" ] || echo "$deb_only"; } |
+        LC_ALL=C sort
+}
+
 expect_layout() { # folder what
-    local want
-    want=$(LC_ALL=C sort "$here/layout-$KIT.txt")
-    diff -u <(echo "$want") <(list_files "$1") || fail "$2: the files differ from layout-$KIT.txt"
+    diff -u <(layout) <(list_files "$1") || fail "$2: the files differ from layout-$KIT.txt"
 }
 
 # Every path that a build's commands (LOG) give the compiler or linker must lie in
@@ -91,9 +117,8 @@ kit_root() { # root
         echo "$dir/$tgz_top"
         ;;
     deb)
-        local dir=$work/extracted-deb
-        rm -rf "$dir"
-        dpkg-deb -x "$work/packages/$deb_file" "$dir"
+        local dir=$work/scratch-root
+        scratch_root "$dir" "$work/packages/$deb_file"
         relocate "$dir/usr"
         echo "$dir/usr"
         ;;
@@ -107,9 +132,22 @@ relocate() { # kit
     [ "$KIT" = malta ] || return 0
     local board
     for board in malta mipssim; do
-        sed -i "/^\*devkit_${board}_kit:/{n;s|.*|$kit/lib/mipsel-none-elf|}" \
-            "$kit/lib/mipsel-none-elf/lib/$board/$board.specs"
+        "$kit/lib/mipsel-none-elf/lib/$board/relocate.sh" >/dev/null || fail "relocate.sh of $board in $kit"
     done
+}
+
+# A scratch root with a dpkg database of its own, the packages installed into it by
+# dpkg: nothing outside it changes. Its dependencies (the compilers, QEMU) are this
+# machine's, not the root's.
+scratch_root() { # root debs...
+    local root=$1
+    shift
+    rm -rf "$root"
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+    : >"$root/var/lib/dpkg/status"
+    dpkg --root="$root" --add-architecture i386
+    dpkg --root="$root" --log="$root/var/log/dpkg.log" --force-depends --force-not-root \
+        -i "$@" >"$root/dpkg.out" 2>&1 || { cat "$root/dpkg.out"; fail "dpkg -i $* into $root"; }
 }
 
 step_install() {
@@ -127,12 +165,13 @@ step_install() {
     expect_layout "$dest/opt/kit-test" "install with DESTDIR"
 
     # The CMake package's version file accepts the same major version only.
-    local version_file
+    local version_file pointer_size=4
     version_file=$(find "$prefix" -name '*-config-version.cmake')
+    [ "${KIT_ARCH:-}" != amd64 ] || pointer_size=8
     local wanted result
     for wanted in "$KIT_VERSION:TRUE" "${KIT_VERSION%%.*}.0:TRUE" "$((${KIT_VERSION%%.*} + 1)).0:FALSE" \
         "99.0.0:FALSE"; do
-        result=$(cmake -DVERSION_FILE="$version_file" -DWANTED="${wanted%%:*}" -P "$here/version-check.cmake" 2>&1)
+        result=$(cmake -DVERSION_FILE="$version_file" -DWANTED="${wanted%%:*}" -DPOINTER_SIZE=$pointer_size -P "$here/version-check.cmake" 2>&1)
         [ "$result" = "${wanted##*:}" ] ||
             fail "version file: $KIT_VERSION for a wanted ${wanted%%:*} gives '$result', not ${wanted##*:}"
     done
@@ -145,33 +184,51 @@ step_package() {
         { cat "$work/cpack.log"; fail "cpack"; }
     [ -f "$out/$deb_file" ] || fail "no $deb_file in $out: $(ls "$out")"
     [ -f "$out/$tgz_top.tar.gz" ] || fail "no $tgz_top.tar.gz in $out: $(ls "$out")"
+    local deb=$out/$deb_file
 
-    local field want
-    for field in "Package:$deb_name" "Version:$KIT_VERSION-1" "Architecture:$deb_arch"; do
-        want=${field#*:}
-        [ "$(dpkg-deb --field "$out/$deb_file" "${field%%:*}")" = "$want" ] ||
-            fail "the .deb's ${field%%:*} is not $want: $(dpkg-deb --info "$out/$deb_file")"
+    # The fields: each NAME:VALUE as given (an empty VALUE: no such field; dpkg reads
+# a missing Multi-Arch as "no").
+    local field name want got
+    for field in "Package:$deb_name" "Version:$KIT_VERSION-1" "Architecture:$deb_arch" \
+        "Maintainer:MIPS32 development kit maintainers <devkit@example.org>" "Priority:optional" \
+        "${fields[@]}"; do
+        name=${field%%:*} want=${field#*:}
+        got=$(dpkg-deb --field "$deb" "$name")
+        [ "$got" = "$want" ] || fail "the .deb's $name is '$got', not '$want': $(dpkg-deb --info "$deb")"
     done
-    for field in Maintainer Description Section; do
-        [ -n "$(dpkg-deb --field "$out/$deb_file" "$field")" ] || fail "the .deb has no $field"
-    done
-    if [ "$KIT" = malta ]; then
-        dpkg-deb --field "$out/$deb_file" Depends | grep -qw gcc-mipsel-linux-gnu ||
-            fail "the .deb does not depend on the compiler its specs file names"
-    fi
+    [ "$(dpkg-deb --field "$deb" Installed-Size)" -gt 0 ] || fail "the .deb has no Installed-Size"
+    # A synopsis under 80 characters, then a description of lines that fit 80 columns.
+    local synopsis
+    synopsis=$(dpkg-deb --field "$deb" Description | head -1)
+    if [ -z "$synopsis" ] || [ ${#synopsis} -ge 80 ]; then fail "the synopsis '$synopsis'"; fi
+    dpkg-deb --field "$deb" Description | awk 'NR > 1 && (length > 80 || !/^ /) {bad=1} END {exit bad || NR < 3}' ||
+        fail "the description is missing or has lines over 80 columns"
 
-    # The same files as an install: below /usr in the package, below the top folder
-    # in the archive; owned by root in the package.
+    # lintian: no error and no warning (overrides, each with its reason, in the package).
+    lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>&1 || { cat "$work/lintian.out"; fail "lintian $deb"; }
+    ! grep -E '^[EW]: ' "$work/lintian.out" || fail "lintian finds errors or warnings in $deb"
+
+    # The same files as an install, with the package's own: below /usr in the package,
+    # below the top folder in the archive; owned by root in the package.
     local files
-    files=$(dpkg-deb --contents "$out/$deb_file" | awk '$1 !~ /^d/ {print $6}' |
-        sed 's|^\./usr/||' | LC_ALL=C sort)
-    diff -u <(LC_ALL=C sort "$here/layout-$KIT.txt") <(echo "$files") ||
-        fail "the .deb's files are not those of an install below /usr"
-    dpkg-deb --contents "$out/$deb_file" | awk '$2 != "root/root" {print; bad=1} END {exit bad}' ||
+    files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+    diff -u <(layout deb) <(echo "$files") || fail "the .deb's files are not those of an install below /usr"
+    dpkg-deb --contents "$deb" | awk '$2 != "root/root" {print; bad=1} END {exit bad}' ||
         fail "files in the .deb not owned by root"
     files=$(tar -tzf "$out/$tgz_top.tar.gz" | grep -v '/$' | sed "s|^$tgz_top/||" | LC_ALL=C sort)
-    diff -u <(LC_ALL=C sort "$here/layout-$KIT.txt") <(echo "$files") ||
-        fail "the archive's files are not those of an install below $tgz_top/"
+    diff -u <(layout) <(echo "$files") || fail "the archive's files are not those of an install below $tgz_top/"
+
+    # The copyright file in Debian's machine-readable format, with the licence; the
+    # changelog of this version.
+    local unpacked=$work/package-files
+    rm -rf "$unpacked"
+    dpkg-deb -x "$deb" "$unpacked"
+    local doc=$unpacked/usr/share/doc/$deb_name
+    head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "the copyright file names no Apache-2.0 licence"
+    zcat "$doc/changelog.Debian.gz" | head -1 | grep -q "^$deb_name ($KIT_VERSION-1) " ||
+        fail "changelog.Debian.gz does not begin with this version"
 }
 
 # The board example's console, checked line by line.
@@ -196,6 +253,7 @@ run_on_board() { # kit board elf
 }
 
 step_board() {
+    [ "$1" != spaced ] || { board_spaced; return; }
     local kit dir
     kit=$(kit_root "$1")
     dir=$(fresh_example board-clock "board-$1")
@@ -228,27 +286,71 @@ step_board() {
     done
 }
 
-step_simulator() {
-    local kit dir
-    kit=$(kit_root "$1")
-    dir=$(fresh_example simulator "simulator-$1")
-    cd "$dir"
+# The one-line build from a prefix whose name has a space (and a backslash), as
+# installed, then moved to another such folder and pointed at it by relocate.sh.
+board_spaced() {
+    local top=$work/spaced
+    rm -rf "$top"
+    mkdir -p "$top"
+    local kit="$top/dev kit"
+    cmake --install "$KIT_BUILD_DIR" --prefix "$kit" >"$top/install.log"
+    local elf board
+    for elf in installed moved; do
+        for board in malta mipssim; do
+            mipsel-linux-gnu-gcc -specs="$kit/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 \
+                "$source_dir/examples/board-clock/clock.c" -o "$top/$board-$elf.elf" >"$top/$board-$elf.log" 2>&1 ||
+                { cat "$top/$board-$elf.log"; fail "the one-line build for $board from '$kit'"; }
+            run_on_board "$kit" "$board" "$top/$board-$elf.elf"
+        done
+        [ "$elf" = moved ] && break
+        mv "$kit" "$top/moved kit\\x"
+        kit="$top/moved kit\\x"
+        relocate "$kit"
+    done
+}
 
-    # pkg-config, found through the kit's .pc file wherever the kit lies.
-    export PKG_CONFIG_PATH=$kit/lib/i386-linux-gnu/pkgconfig
-    [ "$(pkg-config --modversion hookreg)" = "$KIT_VERSION" ] || fail "hookreg.pc's version"
+# pkg-config as it finds the kit at KIT: the install's .pc file as it is, a tree
+# unpacked elsewhere through --define-variable=prefix, a scratch root the way the
+# tool finds an installed package (its default search path and the root as sysroot).
+kit_pkg_config() { # root kit pkg-config-arguments...
+    local root=$1 kit=$2
+    shift 2
+    case "$root" in
+    prefix) PKG_CONFIG_PATH=$kit/lib/$KIT_TRIPLET/pkgconfig "$pkg_config" "$@" ;;
+    tgz) PKG_CONFIG_PATH=$kit/lib/$KIT_TRIPLET/pkgconfig "$pkg_config" --define-variable=prefix="$kit" "$@" ;;
+    deb)
+        local sysroot=${kit%/usr} dirs="" dir
+        for dir in $("$pkg_config" --dump-personality | sed -n 's/^DefaultSearchPaths: //p'); do
+            dirs+=${dirs:+:}$sysroot$dir
+        done
+        PKG_CONFIG_PATH='' PKG_CONFIG_LIBDIR=$dirs PKG_CONFIG_SYSROOT_DIR=$sysroot "$pkg_config" "$@"
+        ;;
+    esac
+}
+
+# The simulator example in DIR against the kit at KIT: with pkg-config's flags and
+# with CMake's find_package, each run and its output checked.
+build_simulator() { # dir root kit
+    local dir=$1 root=$2 kit=$3 cc=$KIT_C_COMPILER
+    cd "$dir"
+    [ "$(kit_pkg_config "$root" "$kit" --modversion hookreg)" = "$KIT_VERSION" ] || fail "hookreg.pc's version"
+    # The include folder as it lies, without a run of ../ to reach it.
+    local cflags
+    read -r cflags < <(kit_pkg_config "$root" "$kit" --cflags hookreg)
+    [ "$cflags" = "-I$kit/include/hookreg" ] || fail "pkg-config --cflags hookreg gives '$cflags'"
     local flags
-    flags=$(pkg-config --cflags --libs hookreg)
+    flags=$(kit_pkg_config "$root" "$kit" --cflags --libs hookreg)
     mkdir -p pc
-    i686-linux-gnu-gcc -v -static src/sim.c $flags -o pc/sim >pc/build.log 2>&1 ||
-        { cat pc/build.log; fail "i686-linux-gnu-gcc with pkg-config's flags ($flags)"; }
+    # shellcheck disable=SC2086 # pkg-config's flags are words
+    "$cc" -v -static src/sim.c $flags -o pc/sim >pc/build.log 2>&1 ||
+        { cat pc/build.log; fail "$cc with pkg-config's flags ($flags)"; }
     echo "$flags" >>pc/build.log
     check_paths pc/build.log "$kit" "$dir"
     pc/sim >pc/output || fail "the simulator built with pkg-config"
     diff -u "$here/simulator.expected" pc/output || fail "the simulator's output (pkg-config)"
 
-    # CMake: find_package.
-    cmake -S src -B build -G Ninja -DCMAKE_C_COMPILER=i686-linux-gnu-gcc -DCMAKE_PREFIX_PATH="$kit" \
+    # CMake: find_package, which picks the compiler's architecture's folder.
+    cmake -S src -B build -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_PREFIX_PATH="$kit" \
         >configure.log 2>&1 || { cat configure.log; fail "configure with find_package"; }
     cmake --build build -v >build.log 2>&1 || { cat build.log; fail "build with CMake"; }
     check_paths build.log "$kit" "$dir"
@@ -256,10 +358,62 @@ step_simulator() {
     diff -u "$here/simulator.expected" build/output || fail "the simulator's output (CMake)"
 }
 
+step_simulator() {
+    local kit dir
+    kit=$(kit_root "$1")
+    dir=$(fresh_example simulator "simulator-$1")
+    build_simulator "$dir" "$1" "$kit"
+}
+
+# Both architectures' packages in one scratch root (the i386 one from a build of the
+# i386 preset in this test's folder): dpkg installs them side by side only when the
+# files they share are the same; the rest differ only by the multiarch folder.
+step_multiarch() {
+    local i386_build=$work/i386-build i386_packages=$work/i386-packages
+    (cd "$source_dir" && cmake -S . -B "$i386_build" --preset i386) >"$work/i386-configure.log" 2>&1 ||
+        { cat "$work/i386-configure.log"; fail "configure the i386 preset"; }
+    cmake --build "$i386_build" --target kit >"$work/i386-build.log" 2>&1 ||
+        { cat "$work/i386-build.log"; fail "build the i386 kit"; }
+    rm -rf "$i386_packages"
+    cpack --config "$i386_build/CPackConfig.cmake" -B "$i386_packages" >"$work/i386-cpack.log" 2>&1 ||
+        { cat "$work/i386-cpack.log"; fail "cpack the i386 kit"; }
+    local amd64_deb=$work/packages/$deb_file i386_deb=$i386_packages/${deb_name}_$KIT_VERSION-1_i386.deb
+
+    paths() { # deb triplet
+        dpkg-deb --contents "$1" | awk '{print $6}' | sed "s|/$2/|/TRIPLET/|" | LC_ALL=C sort
+    }
+    diff -u <(paths "$amd64_deb" x86_64-linux-gnu) <(paths "$i386_deb" i386-linux-gnu) ||
+        fail "the two packages' files differ by more than the multiarch folder"
+
+    local root=$work/multiarch-root
+    scratch_root "$root" "$amd64_deb" "$i386_deb"
+    local installed
+    installed=$(dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package}:${Architecture} ${Status}\n' | sort)
+    [ "$installed" = "$deb_name:amd64 install ok installed
+$deb_name:i386 install ok installed" ] || fail "in the scratch root: $installed"
+
+    local arch
+    for arch in amd64 i386; do
+        case "$arch" in
+        amd64) pkg_config=pkg-config KIT_TRIPLET=x86_64-linux-gnu KIT_C_COMPILER=gcc ;;
+        i386) pkg_config=i686-linux-gnu-pkg-config KIT_TRIPLET=i386-linux-gnu KIT_C_COMPILER=i686-linux-gnu-gcc ;;
+        esac
+        local dir
+        dir=$(fresh_example simulator "simulator-multiarch-$arch")
+        (build_simulator "$dir" deb "$root/usr")
+        # The programs are of the architecture built for.
+        local class=ELF64 program
+        [ "$arch" = amd64 ] || class=ELF32
+        for program in "$dir/pc/sim" "$dir/build/sim"; do
+            readelf -h "$program" | grep -Eq "Class: +$class" || fail "$program is not an $arch program"
+        done
+    done
+}
+
 step=${1:?step}
 shift
 case "$step" in
-install | package | board | simulator) "step_$step" "$@" ;;
+install | package | board | simulator | multiarch) "step_$step" "$@" ;;
 *) fail "unknown step '$step'" ;;
 esac
 echo "kit $KIT: $step $* passed"
