@@ -1,69 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# Runs a program on QEMU's Malta board and checks how it ended.
+# Runs a program on QEMU's Malta board and checks how it ended: the options and
+# statuses of board/common/run-program.sh, which does it (found beside this file's
+# folder in the source tree, in lib/mipsel-none-elf/lib of an installed kit).
 #   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
-# The program's console is shown as it comes. Under -icount every timing repeats
-# exactly from run to run; the RTC starts at 2026-01-01 00:00:00 UTC. The exit
-# code (default 0) must be CODE; with --expect the console text, CR LF read as LF,
-# must be that of FILE; with --match a line of it must match REGEX (grep -E).
-set -uo pipefail
-
-usage="usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf"
-want_exit=0 expect= match= limit=120
-while [ $# -gt 0 ]; do
-    case "$1" in
-    -h | --help) echo "$usage"; exit 0 ;;
-    --exit | --expect | --match | --timeout)
-        [ $# -gt 1 ] || { echo "run.sh: $1 wants a value" >&2; echo "$usage" >&2; exit 2; }
-        case "$1" in
-        --exit) want_exit=$2 ;;
-        --expect) expect=$2 ;;
-        --match) match=$2 ;;
-        --timeout) limit=$2 ;;
-        esac
-        shift 2 ;;
-    --) shift; break ;;
-    -*) echo "run.sh: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
-    *) break ;;
-    esac
-done
-[ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
-program=$1
-if [ ! -f "$program" ]; then
-    echo "run.sh: no program file '$program' (build it first: cmake --build --preset malta)" >&2
-    exit 2
-fi
-if [ -n "$expect" ] && [ ! -f "$expect" ]; then
-    echo "run.sh: no file '$expect' to compare the console with" >&2
-    exit 2
-fi
-
-transcript=$(mktemp)
-trap 'rm -f "$transcript"' EXIT
-
+board=malta
+board_clock="the RTC starts at 2026-01-01 00:00:00 UTC"
 # No network card and no VGA: neither is used, and both would want ROM images.
-timeout -k 5 "$limit" qemu-system-mipsel -M malta -cpu 24Kf -m 128 -kernel "$program" \
-    -display none -vga none -nic none -monitor none -serial stdio -semihosting \
-    -icount shift=0,sleep=off -rtc base=2026-01-01T00:00:00,clock=vm </dev/null |
-    tr -d '\r' | tee "$transcript"
-status=${PIPESTATUS[0]}
+board_qemu=(-M malta -m 128 -vga none -nic none -rtc base=2026-01-01T00:00:00,clock=vm)
 
-fail=0
-if [ "$status" -eq 124 ]; then
-    echo "run.sh: $(basename -- "$program") did not end within ${limit}s"
-    fail=1
-elif [ "$status" -ne "$want_exit" ]; then
-    echo "run.sh: $(basename -- "$program") ended with $status, expected $want_exit"
-    fail=1
-fi
-if [ -n "$expect" ] && ! diff -u "$expect" "$transcript" >"$transcript.diff"; then
-    echo "run.sh: the console differs from $expect:"
-    cat "$transcript.diff"
-    fail=1
-fi
-rm -f "$transcript.diff"
-if [ -n "$match" ] && ! grep -Eq -- "$match" "$transcript"; then
-    echo "run.sh: no line of the console matches /$match/"
-    fail=1
-fi
-exit $fail
+here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
+for runner in "$here/../common/run-program.sh" "$here/../lib/mipsel-none-elf/lib/run-program.sh"; do
+    [ ! -f "$runner" ] || break
+done
+# shellcheck source=../common/run-program.sh
+. "$runner"
