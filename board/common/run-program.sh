@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
+# shellcheck shell=bash disable=SC2154 # board, board_qemu, board_clock: set by the board
 # The run command of every board, sourced by the board's own (board/BOARD/run.sh,
 # installed as bin/BOARD-run), which sets first:
 #   board         the board's name (malta, mipssim)
@@ -14,7 +15,7 @@ set -uo pipefail
 
 usage="usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
 runs PROGRAM.elf on QEMU's $board board; $board_clock"
-want_exit=0 expect= match= limit=120
+want_exit=0 expect='' match='' limit=120
 while [ $# -gt 0 ]; do
     case "$1" in
     -h | --help) echo "$usage"; exit 0 ;;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
+# shellcheck source-path=SCRIPTDIR disable=SC2034 # the variables are the runner's
 # Runs a program on QEMU's Malta board and checks how it ended: the options and
 # statuses of board/common/run-program.sh, which does it (found beside this file's
 # folder in the source tree, in lib/mipsel-none-elf/lib of an installed kit).
@@ -7,6 +8,7 @@
 board=malta
 board_clock="the RTC starts at 2026-01-01 00:00:00 UTC"
 # No network card and no VGA: neither is used, and both would want ROM images.
+# shellcheck disable=SC2054 # the commas are within one option
 board_qemu=(-M malta -m 128 -vga none -nic none -rtc base=2026-01-01T00:00:00,clock=vm)
 
 here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
