@@ -59,19 +59,11 @@ board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf
 # .deb) into one folder and checked by lintian, installed into a prefix of their
 # own, and the demos and examples built from that prefix alone: the board's with
 # the specs file, the registry's with pkg-config.
-# The one-line board build with the kit's specs file. The linker's notes that
-# libgcc's objects use abicalls (docs/malta.md) are left out of the output.
+# The one-line board build with the kit's specs file.
 kit_board_cc() { # specs gcc-arguments...
-    local specs=$1 log
+    local specs=$1
     shift
-    log=$(mktemp)
-    if ! mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1; then
-        cat "$log"
-        rm -f "$log"
-        return 1
-    fi
-    grep -v 'linking abicalls files with non-abicalls files' "$log" || true
-    rm -f "$log"
+    mipsel-linux-gnu-gcc -specs="$specs" "$@"
 }
 
 kit_demos() {

@@ -55,7 +55,10 @@ void calibrate() {
                      ".set pop"
                      : "+r"(left));
     const uint32_t ticks = read_count() - before;
-    const uint32_t per_hundred = static_cast<uint32_t>(uint64_t{2} * iterations * 100 / ticks);
+    // Rounded: where Count stands between two ticks when the loop starts (which the
+    // code run before it decides) moves the ticks counted by one either way.
+    const uint32_t per_hundred =
+        static_cast<uint32_t>((uint64_t{2} * iterations * 100 + ticks / 2) / ticks);
     printf("calibration\t%u.%02u\n", per_hundred / 100, per_hundred % 100);
 }
 

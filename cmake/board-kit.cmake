@@ -2,8 +2,8 @@
 # A board's part of the installed kit:
 #   board_kit(BOARD TITLE)   in board/BOARD, after board_layer(BOARD ...)
 # The objects of BOARD_runtime and BOARD_tick_timer, the start-up object apart
-# (crt0.o, first on every link) and the rest as libBOARD.a, with the board's
-# 64-bit division; beside them in lib/BOARD/ the linker script BOARD.ld, the
+# (crt0.o, first on every link) and the rest as libBOARD.a, with the system layer
+# under newlib and the compiler's support routines built for the boards; beside them in lib/BOARD/ the linker script BOARD.ld, the
 # specs file that names them all (-specs=BOARD.specs) and the CMake toolchain
 # file, and relocate.sh, which points the specs file at a kit moved elsewhere;
 # the target devkit::BOARD of the kit's CMake package; bin/BOARD-run is the
@@ -17,6 +17,8 @@ function(board_kit board title)
   add_library(${board} STATIC
     $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
     $<TARGET_OBJECTS:${board}_tick_timer>
+    $<TARGET_OBJECTS:board_common>
+    $<TARGET_OBJECTS:board_arith>
     $<TARGET_OBJECTS:board_div64>)
   set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
   add_custom_command(OUTPUT ${crt0}
@@ -27,17 +29,22 @@ function(board_kit board title)
   add_custom_target(${board}_crt0 ALL DEPENDS ${crt0})
 
   # Installed: the objects and the linker script, and what a program links with
-  # them (the time service, libgcc, the link flags). The board headers are the
-  # shared ones of board/common, installed once (board/common/CMakeLists.txt).
+  # them (the time service, newlib's libc and libm, libgcc, the link flags). The
+  # headers are the shared ones of board/common and newlib's, installed once
+  # (board/common/CMakeLists.txt); the include paths come from the toolchain
+  # file, in the order that C++ needs (the compiler's C++ headers ahead of the C
+  # library's).
   target_include_directories(${board} INTERFACE $<BUILD_INTERFACE:${DEVKIT_BOARD_COMMON_DIR}/include>)
   target_sources(${board} INTERFACE $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${boarddir}/crt0.o>)
   separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_MALTA_LINK_FLAGS}")
   target_link_options(${board} INTERFACE
     $<INSTALL_INTERFACE:${link_flags};-T$<INSTALL_PREFIX>/${boarddir}/${board}.ld>)
-  target_link_libraries(${board} INTERFACE $<INSTALL_INTERFACE:gcc>)
-  install(TARGETS ${board} EXPORT devkit-malta
-          ARCHIVE DESTINATION ${boarddir}
-          INCLUDES DESTINATION ${DEVKIT_MALTA_INCLUDEDIR})
+  # The board layer, the time service and newlib call each other: one group, as
+  # the specs file links them, then libgcc.
+  set(kit_lib $<INSTALL_PREFIX>/${DEVKIT_MALTA_LIBDIR})
+  target_link_libraries(${board} INTERFACE
+    "$<INSTALL_INTERFACE:-Wl,--start-group;$<INSTALL_PREFIX>/${boarddir}/lib${board}.a;${kit_lib}/libtimer.a;${kit_lib}/libc.a;${kit_lib}/libm.a;-Wl,--end-group;gcc>")
+  install(TARGETS ${board} EXPORT devkit-malta ARCHIVE DESTINATION ${boarddir})
   install(FILES ${crt0} ${board}.ld DESTINATION ${boarddir})
   install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
 

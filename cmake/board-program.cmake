@@ -2,7 +2,8 @@
 # The board layers and the programs built on them in this tree:
 #   board_layer(BOARD SOURCES SOURCE... [DEFINITIONS DEF...])
 #     in board/BOARD: the layer of that board from the shared sources of
-#     board/common and the board's own SOURCES, as the object libraries
+#     board/common and the board's own SOURCES, on the system layer under newlib
+#     (board_common, board/common/CMakeLists.txt), as the object libraries
 #     BOARD_runtime, BOARD_tick_timer and BOARD_no_tick_timer (whose
 #     _sbd_inittimer reports no timer). board/BOARD/src holds the board's
 #     board_config.h; DEFINITIONS are what the on-target tests may ask of the
@@ -23,18 +24,13 @@ function(board_layer board)
     ${common}/exception_dispatch.cpp
     ${common}/interrupt_level.cpp
     ${common}/console.cpp
-    ${common}/signals.cpp
     ${common}/board.cpp
     ${common}/program_end.cpp
-    ${common}/errno.cpp
-    ${common}/string.cpp
     ${arg_SOURCES})
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
-  target_link_libraries(${board}_runtime PUBLIC target_headers PRIVATE devkit_warnings)
+  target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings)
   set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
-  set_source_files_properties(${common}/string.cpp PROPERTIES COMPILE_OPTIONS
-                              -fno-tree-loop-distribute-patterns)
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
   add_library(${board}_no_tick_timer OBJECT ${common}/tick_timer.cpp)
@@ -45,9 +41,10 @@ function(board_layer board)
   endforeach()
 endfunction()
 
-# NAME.elf, linked with the board layer, the time service and the board's 64-bit
-# division routines (board_div64) by the board's linker script, with the board's
-# tick timer, the one without a timer, or one of its own in SOURCES.
+# NAME.elf, linked with the board layer and the system layer under newlib
+# (board_common), the time service, newlib and the boards' 64-bit routines
+# (board_div64, board_arith) by the board's linker script, with the board's tick
+# timer, the one without a timer, or one of its own in SOURCES.
 function(board_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "BOARD" "")
   set(board ${DEVKIT_BOARD})
@@ -62,14 +59,16 @@ function(board_program name)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${board}_runtime ${tick_timer} timer target_headers
-                        devkit_warnings board_div64)
+  target_link_libraries(${name} PRIVATE ${board}_runtime board_common ${tick_timer}
+                        -Wl,--start-group timer newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
+                        board_arith gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})
   endif()
   set(script ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld)
-  target_link_options(${name} PRIVATE -T${script})
+  # A linker warning fails the build, as a compiler warning does.
+  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
   set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
 endfunction()
 

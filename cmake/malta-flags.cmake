@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: Apache-2.0
 # The flags of everything this build makes for the bare Malta board, beyond the
 # target that cmake/toolchains/malta.cmake names: freestanding code without a
-# small-data section, C++ without its run time, programs linked without the C
-# library (the board layer brings what they need). Applied here to the whole
-# bare-metal build, and written by board/malta into the installed kit's specs and
-# toolchain files (DEVKIT_MALTA_FLAGS, _CXX_FLAGS, _LINK_FLAGS, target included),
-# so that programs built from the kit are built the same.
+# small-data section, C++ without its run time, programs linked without the
+# compiler's Linux start files and libraries (the board layer and newlib bring
+# what they need). Applied here to the whole bare-metal build, and written by
+# board/malta into the installed kit's specs and toolchain files
+# (DEVKIT_MALTA_FLAGS, _CXX_FLAGS, _LINK_FLAGS, target included, and the include
+# folders), so that programs built from the kit are built alike: hosted there,
+# since the kit has a C library.
 if(NOT DEFINED MALTA_TARGET_FLAGS OR NOT DEFINED MALTA_TARGET_LINK_FLAGS)
   message(FATAL_ERROR "The bare-metal build takes cmake/toolchains/malta.cmake (preset malta).")
 endif()
@@ -16,6 +18,26 @@ add_compile_options(${DEVKIT_MALTA_BOARD_FLAGS}
                     "$<$<COMPILE_LANGUAGE:CXX>:${DEVKIT_NO_CXX_RUNTIME_FLAGS}>")
 add_link_options(${DEVKIT_MALTA_BOARD_LINK_FLAGS})
 
-string(JOIN " " DEVKIT_MALTA_FLAGS ${MALTA_TARGET_FLAGS} ${DEVKIT_MALTA_BOARD_FLAGS})
+include(newlib)
+
+string(JOIN " " DEVKIT_MALTA_FLAGS ${MALTA_TARGET_FLAGS} -G0 ${DEVKIT_NOT_LINUX_FLAGS})
 string(JOIN " " DEVKIT_MALTA_CXX_FLAGS ${DEVKIT_NO_CXX_RUNTIME_FLAGS})
 string(JOIN " " DEVKIT_MALTA_LINK_FLAGS ${DEVKIT_MALTA_BOARD_LINK_FLAGS} ${MALTA_TARGET_LINK_FLAGS})
+
+# The compiler's C++ headers (configured for Linux, but those that need no
+# operating system serve the board), ahead of the C library's in a C++ program.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -v /dev/null OUTPUT_QUIET
+                ERROR_VARIABLE cxx_search COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "\n [^\n]*/c\\+\\+/[^\n]*" cxx_dirs "${cxx_search}")
+set(DEVKIT_CXX_INCLUDE_DIRS)
+foreach(dir ${cxx_dirs})
+  string(STRIP "${dir}" dir)
+  file(REAL_PATH "${dir}" dir)
+  list(APPEND DEVKIT_CXX_INCLUDE_DIRS ${dir})
+endforeach()
+if(NOT DEVKIT_CXX_INCLUDE_DIRS)
+  message(FATAL_ERROR "found no C++ header folder of ${CMAKE_CXX_COMPILER}")
+endif()
+file(REAL_PATH "${DEVKIT_GCC_INCLUDE_DIR}" DEVKIT_GCC_INCLUDE_DIR)
+list(TRANSFORM DEVKIT_CXX_INCLUDE_DIRS PREPEND "-isystem " OUTPUT_VARIABLE cxx_isystem)
+string(JOIN " " DEVKIT_MALTA_CXX_INCLUDE_FLAGS ${cxx_isystem})

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
 #   scripts/setup.sh            compilers (GCC and Clang), emulators, GoogleTest, pkg-config
-#                               for amd64 and i386, lintian
+#                               for amd64 and i386, lintian, newlib's source (the board's C
+#                               library), gdb-multiarch
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
@@ -12,7 +13,8 @@ usage() { echo "usage: scripts/setup.sh [--help] [bench] [fuzz]   installs what 
 # pkgconf:i386 brings i686-linux-gnu-pkg-config, which searches i386's multiarch
 # folder; dpkg must know the i386 architecture to install it.
 packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu clang libclang-rt-14-dev
-          qemu-user qemu-system-mips googletest libgtest-dev pkg-config pkgconf:i386 lintian)
+          qemu-user qemu-system-mips googletest libgtest-dev pkg-config pkgconf:i386 lintian
+          newlib-source gdb-multiarch)
 for extra in "$@"; do
     case "$extra" in
     -h | --help) usage; exit 0 ;;

@@ -1,9 +1,12 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* Programs on QEMU's Malta board: linked at 0x80100000 in KSEG0, clear of the
-   exception vectors at 0x80000000 and of the low pages that the loader writes. */
+   exception vectors at 0x80000000 and of the low pages that the loader writes.
+   The 128 MiB of RAM that malta-run gives the board end with the stack; the heap
+   lies between the end of .bss and the stack's lowest address. */
 OUTPUT_ARCH(mips)
 ENTRY(_start)
 
+RAM_END = 0x80000000 + 128M;
 STACK_SIZE = 64K;
 
 PHDRS {
@@ -31,9 +34,25 @@ SECTIONS {
         PROVIDE_HIDDEN(__init_array_end = .);
     } :text
 
+    .fini_array : {
+        PROVIDE_HIDDEN(__fini_array_start = .);
+        KEEP(*(SORT_BY_INIT_PRIORITY(.fini_array.*)))
+        KEEP(*(.fini_array))
+        PROVIDE_HIDDEN(__fini_array_end = .);
+    } :text
+
     . = ALIGN(16);
     .data : {
         *(.data .data.*)
+    } :data
+
+    /* Small data, reached from $gp (newlib's is built with the compiler's default
+       -G 8; the board's own code with -G0): _gp lies 0x7ff0 past its start, so
+       that signed 16-bit offsets reach 64 KiB of .sdata and .sbss. */
+    .sdata : ALIGN(16) {
+        _gp = . + 0x7ff0;
+        *(.lit8)
+        *(.lit4)
         *(.sdata .sdata.*)
     } :data
 
@@ -47,10 +66,10 @@ SECTIONS {
         __bss_end = .;
     } :data
 
-    .stack (NOLOAD) : ALIGN(16) {
-        . += STACK_SIZE;
-        __stack_top = .;
-    } :data
+    __heap_start = ALIGN(__bss_end, 16);
+    __stack_top = RAM_END;
+    __heap_end = __stack_top - STACK_SIZE;
+    ASSERT(__heap_start <= __heap_end, "the program leaves no room for its stack")
 
     /DISCARD/ : {
         *(.comment)

@@ -4,7 +4,7 @@
 # Runs a program on QEMU's Malta board and checks how it ended: the options and
 # statuses of board/common/run-program.sh, which does it (found beside this file's
 # folder in the source tree, in lib/mipsel-none-elf/lib of an installed kit).
-#   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
+#   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] [--gdb PORT] PROGRAM.elf
 board=malta
 board_clock="the RTC starts at 2026-01-01 00:00:00 UTC"
 # No network card and no VGA: neither is used, and both would want ROM images.

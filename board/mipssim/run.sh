@@ -4,7 +4,7 @@
 # Runs a program on QEMU's MIPSsim machine and checks how it ended: the options
 # and statuses of board/common/run-program.sh, which does it (found beside this
 # file's folder in the source tree, in lib/mipsel-none-elf/lib of an installed kit).
-#   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] PROGRAM.elf
+#   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] [--gdb PORT] PROGRAM.elf
 board=mipssim
 board_clock="no RTC: its time of day starts at 2026-01-01 00:00:00 UTC (src/clock.cpp)"
 # 16 MiB, as mipssim.ld links for. No boot ROM: the program is loaded as it is.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 /* A program for QEMU's Malta or MIPSsim board that uses the time service as an
  * application does: it sets the time of day, does periodic work from an interval
- * timer's handler, is woken by an alarm signal, and reports what happened.
+ * timer's handler, is woken by an alarm signal, and reports what happened with
+ * the C library's printf, time(), gmtime() and strftime().
  *
  *   mipsel-linux-gnu-gcc -specs=<kit>/lib/malta/malta.specs -O2 clock.c -o clock.elf
  *   malta-run clock.elf
@@ -9,10 +10,11 @@
  *
  * Valid C and C++: the same file builds as clock.cpp. */
 #include <board/board.h>
-#include <board/console.h>
 #include <signal.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <sys/time.h>
+#include <time.h>
 
 #define PERIOD_USEC 100000 /* periodic work every 100 ms */
 #define ALARM_USEC 550000  /* the alarm after 550 ms */
@@ -34,29 +36,16 @@ static void on_alarm(int signal) {
     alarm_rang = 1;
 }
 
-/* The calendar date of a count of seconds since 1970-01-01 (UTC). */
-static void print_date(int32_t seconds) {
-    uint32_t s = (uint32_t)seconds;
-    uint32_t days = s / 86400, rest = s % 86400;
-    /* Days to a civil date, with years that begin on 1 March. */
-    uint32_t z = days + 719468, era = z / 146097, doe = z - era * 146097;
-    uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-    uint32_t day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
-    uint32_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    printf("%04u-%02u-%02u %02u:%02u:%02u", (unsigned)year, (unsigned)month, (unsigned)day,
-           (unsigned)(rest / 3600), (unsigned)(rest / 60 % 60), (unsigned)(rest % 60));
-}
-
 static void print_now(const char *what) {
     struct timeval now;
     if (gettimeofday(&now, 0) != 0) {
         printf("%s: gettimeofday failed\n", what);
         return;
     }
-    printf("%s: ", what);
-    print_date(now.tv_sec);
-    printf(".%06d UTC\n", (int)now.tv_usec);
+    char date[32];
+    const time_t seconds = now.tv_sec;
+    strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", gmtime(&seconds));
+    printf("%s: %s.%06ld UTC\n", what, date, (long)now.tv_usec);
 }
 
 int main(void) {
@@ -68,6 +57,10 @@ int main(void) {
         return 1;
     }
     print_now("time of day set to");
+    const time_t today = time(NULL);
+    char day[40];
+    strftime(day, sizeof day, "%A %d %B %Y", gmtime(&today));
+    printf("today by time(): %s\n", day);
 
     signal(SIGALRM, on_alarm);
     struct itimerval periodic = {{0, PERIOD_USEC}, {0, PERIOD_USEC}, periodic_work};

@@ -7,6 +7,11 @@
 #                      (dpkg-deb --info), copyright and changelog; lintian finds nothing
 #   board ROOT         the board example from the kit alone: the one-line specs build
 #   simulator ROOT     (C -O2, C++ -O0, C -Os) and CMake, or pkg-config and CMake; run, checked
+#   programs ROOT      board programs in standard C and C++ (tests/kit/programs), built with
+#                      the specs file alone and run; their endings and exit statuses
+#   runner ROOT        the run command: the program's status, a fault, a time-out, a file
+#                      that is no board program, no emulator, bad option values; a batch
+#                      debugger session that stops in a timer handler
 #   multiarch          the registry's packages for amd64 and i386 installed side by side;
 #                      the simulator example built against each, with pkg-config and CMake
 # ROOT is where the kit comes from: prefix (the install), tgz (the unpacked archive,
@@ -239,12 +244,22 @@ check_board_output() { # transcript
     done <<'EOF'
 ^time of day from the board's clock: 2026-01-01 00:00:0[0-9]\.[0-9]{6} UTC$
 ^time of day set to: 2026-06-01 12:00:00\.0000[0-9]{2} UTC$
+^today by time\(\): Monday 01 June 2026$
 ^periodic work every 100 ms from a handler, alarm by SIGALRM in 550 ms$
 ^alarm: SIGALRM came$
 ^periodic work ran 5 times before the alarm, the latest [0-9]+ us late$
 ^next periodic run was due in 50 ms; periodic work stopped$
 ^time of day at the alarm: 2026-06-01 12:00:00\.55[0-9]{4} UTC$
 EOF
+}
+
+# A one-line build with the kit's specs file, which must print nothing: no warning.
+board_cc() { # specs log gcc-arguments...
+    local specs=$1 log=$2
+    shift 2
+    mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1 ||
+        { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $*"; }
+    [ ! -s "$log" ] || { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $* printed something"; }
 }
 
 run_on_board() { # kit board elf
@@ -272,6 +287,7 @@ step_board() {
             local elf=$dir/$board-${1%.*}-${1##*.}$2.elf
             mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
                 { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+            ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 for $board warns"
             check_paths "$elf.log" "$kit" "$dir"
             run_on_board "$kit" "$board" "$elf"
         done
@@ -281,6 +297,7 @@ step_board() {
             --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" \
             >"configure-$board.log" 2>&1 || { cat "configure-$board.log"; fail "configure with the toolchain file"; }
         cmake --build "build-$board" -v >"build-$board.log" 2>&1 || { cat "build-$board.log"; fail "build with CMake"; }
+        ! grep -i 'warning' "build-$board.log" || fail "the CMake build for $board warns"
         check_paths "build-$board.log" "$kit" "$dir"
         run_on_board "$kit" "$board" "$dir/build-$board/clock.elf"
     done
@@ -307,6 +324,97 @@ board_spaced() {
         kit="$top/moved kit\\x"
         relocate "$kit"
     done
+}
+# The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
+# C++ at -O2 and -O0, and the C program's other endings with their statuses.
+# The same sources on every board, only the specs or toolchain file changed.
+step_programs() {
+    local kit board
+    kit=$(kit_root "$1")
+    for board in malta mipssim; do
+        programs_on "$kit" "$board" "$work/programs-$1/$board"
+    done
+}
+
+programs_on() { # kit board dir
+    local kit=$1 board=$2 dir=$3 src=$here/programs
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs run=$kit/bin/$board-run
+    cd "$dir"
+    local opt
+    for opt in -O2 -Os; do
+        board_cc "$specs" libc$opt.log "$opt" "$src/libc_test.c" -o libc$opt.elf
+        "$run" --timeout 60 --match '^libc checks: 0 failed$' libc$opt.elf >libc$opt.console ||
+            { cat libc$opt.console; fail "libc_test.c $opt on the board"; }
+        grep -qx 'stderr: 5' libc$opt.console || fail "fprintf(stderr, ...) did not reach the console"
+    done
+    # No header of the Linux C library: the kit's, newlib's, the compiler's own, and
+    # in C++ the compiler's C++ headers.
+    local source header
+    for source in libc_test.c cxx_test.cpp; do
+        mipsel-linux-gnu-gcc -specs="$specs" -M "$src/$source" >$source.deps ||
+            fail "the headers of $source"
+        for header in $(tr -d '\\' <$source.deps | tr ' ' '\n' | grep '\.h$\|/c++/' || true); do
+            header=$(realpath -m "$header")
+            case "$header" in
+            */include/c++/*) ;;
+            /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
+            esac
+        done
+        grep -q "$kit/lib/mipsel-none-elf/include/stdio.h" $source.deps || fail "$source: no stdio.h of the kit"
+    done
+
+    for opt in -O2 -O0; do
+        board_cc "$specs" cxx$opt.log "$opt" "$src/cxx_test.cpp" -o cxx$opt.elf
+        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
+            { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
+    done
+
+    # With CMake, the board's target alone: a program that reaches the time service
+    # only through newlib (time()) links all three in one group.
+    mkdir -p cmake-time
+    printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld\\n", (long)time(NULL)); }\n' \
+        >cmake-time/time.c
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$board" \
+        >cmake-time/CMakeLists.txt
+    cmake -S cmake-time -B cmake-time/build -G Ninja \
+        --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" >cmake-time.log 2>&1 &&
+        cmake --build cmake-time/build >>cmake-time.log 2>&1 || { cat cmake-time.log; fail "time() with CMake"; }
+    ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
+    "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
+        { cat cmake-time.console; fail "time.c built with CMake on the board"; }
+
+    # Exceptions and RTTI are off, and the compiler's error says so.
+    printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
+    printf '#include <typeinfo>\nint main() { return typeid(int).name()[0]; }\n' >rtti.cpp
+    local name word
+    for name in throw rtti; do
+        word="exception handling disabled"
+        [ "$name" = rtti ] && word=-fno-rtti
+        if mipsel-linux-gnu-gcc -specs="$specs" -c $name.cpp -o $name.o >$name.log 2>&1; then
+            fail "$name.cpp compiled"
+        fi
+        grep -q -- "$word" $name.log || { cat $name.log; fail "the error for $name.cpp does not name $word"; }
+    done
+
+    # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console.
+    local ending code status pattern
+    while read -r ending code status pattern; do
+        board_cc "$specs" end-$ending-$code.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
+            "$src/libc_test.c" -o end-$ending-$code.elf
+        "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} end-$ending-$code.elf \
+            >end-$ending-$code.console ||
+            { cat end-$ending-$code.console; fail "ending $ending (code $code) on the board"; }
+    done <<'ENDINGS'
+1 0 134 ^assertion "1 \+ 1 == 3" failed: file ".*libc_test\.c", line [0-9]+, function: main$
+2 0 134 ^board: ended by signal 6$
+3 0 0
+3 1 1
+3 255 255
+4 7 7
+4 200 200
+ENDINGS
 }
 
 # pkg-config as it finds the kit at KIT: the install's .pc file as it is, a tree
@@ -410,10 +518,95 @@ $deb_name:i386 install ok installed" ] || fail "in the scratch root: $installed"
     done
 }
 
+# BOARD-run ARGS... must end with STATUS, and say WHAT on standard error.
+expect_run() { # status what args...
+    local want=$1 what=$2 got=0
+    shift 2
+    "$@" >run.out 2>run.err </dev/null || got=$?
+    [ "$got" -eq "$want" ] || { cat run.out run.err; fail "$* ended with $got, not $want"; }
+    [ -z "$what" ] || grep -q -- "$what" run.err || { cat run.err; fail "$*: no '$what' on stderr"; }
+}
+
+# Every board's run command: the runner that they share, with each board's machine.
+step_runner() {
+    local kit board
+    kit=$(kit_root "$1")
+    for board in malta mipssim; do
+        runner_on "$kit" "$board" "$work/runner-$1/$board"
+    done
+}
+
+runner_on() { # kit board dir
+    local kit=$1 board=$2 dir=$3
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs run=$kit/bin/$board-run
+    cd "$dir"
+    printf '#include <stdlib.h>\nint main(void) { exit(3); }\n' >three.c
+    printf 'int main(void) { for (;;) {} }\n' >spin.c
+    printf 'int main(void) { return *(volatile int *)0x1000; }\n' >fault.c
+    local p
+    for p in three spin fault; do
+        board_cc "$specs" $p.log -O2 $p.c -o $p.elf
+    done
+    mipsel-linux-gnu-gcc -static three.c -o linux.elf
+
+    expect_run 3 "ended with status 3" "$run" three.elf
+    expect_run 0 "" "$run" --exit 3 three.elf
+    expect_run 1 "ended with 3, expected 0" "$run" --exit 0 three.elf
+    expect_run 255 "a fault on the board" "$run" fault.elf
+    expect_run 124 "did not end within 2s" "$run" --timeout 2 spin.elf
+    expect_run 126 "not a program for this board" timeout 20 "$run" linux.elf
+    expect_run 126 "not a program for this board" "$run" three.c
+    local value
+    for value in "--exit x" "--exit 256" "--timeout 0" "--timeout 1.5" "--gdb 0" "--gdb 70000" "--gdb" "--bad"; do
+        # shellcheck disable=SC2086 # the option and its value are two words
+        expect_run 2 "$board-run:" "$run" $value three.elf
+    done
+    expect_run 2 "no program file" "$run" missing.elf
+
+    # No emulator on PATH: every other tool that the command uses is.
+    mkdir -p bin
+    local tool
+    for tool in bash od tr basename dirname readlink mktemp timeout tee grep diff rm cat; do
+        ln -sf "$(command -v $tool)" bin/$tool
+    done
+    expect_run 127 "no qemu-system-mipsel" env PATH="$dir/bin" "$run" three.elf
+
+    # The README's debugger session, in batch mode: the board waits halted for
+    # gdb-multiarch, which stops in the example's timer handler, prints its
+    # lateness argument and lets the program run to its end. On MIPSsim QEMU does
+    # not move the clock on past a wait once a breakpoint has stopped the machine
+    # (docs/porting.md): there the debugger attaches and lets the program run.
+    cp "$source_dir/examples/board-clock/clock.c" .
+    board_cc "$specs" clock.log -g -O0 clock.c -o clock.elf
+    local port=$((20000 + RANDOM % 20000))
+    if [ "$board" = mipssim ]; then
+        "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
+        local halted=$!
+        timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex continue clock.elf >gdb.out 2>&1 ||
+            { cat gdb.out; fail "the gdb-multiarch session on $board"; }
+        wait $halted || { cat board.out; fail "the program under the debugger on $board"; }
+        grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
+        grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+        return
+    fi
+    "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
+    local on_board=$!
+    timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex 'break periodic_work' \
+        -ex continue -ex 'print lateness->tv_usec' -ex continue -ex 'print *lateness' -ex delete \
+        -ex continue clock.elf >gdb.out 2>&1 || { cat gdb.out; fail "the gdb-multiarch session"; }
+    wait $on_board || { cat board.out; fail "the program under the debugger"; }
+    grep -q '^Breakpoint 1, periodic_work (lateness=0x' gdb.out || { cat gdb.out; fail "no stop in periodic_work"; }
+    grep -Eq '^\$2 = \{tv_sec = 0, tv_usec = [0-9]+\}$' gdb.out || { cat gdb.out; fail "no lateness printed"; }
+    grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
+    grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+}
+
 step=${1:?step}
 shift
 case "$step" in
-install | package | board | simulator | multiarch) "step_$step" "$@" ;;
+install | package | board | simulator | multiarch | programs | runner) "step_$step" "$@" ;;
 *) fail "unknown step '$step'" ;;
 esac
 echo "kit $KIT: $step $* passed"

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
-// From the reset entry (reset_entry.S) to main: the FPU, the console, our
-// exception vectors in place of the boot ones, the static constructors, main, and
-// its result to exit.
-#include "board/board.h"
-#include "board/console.h"
+// From the reset entry (reset_entry.S) to the system layer's start of the program
+// (board/common): the console, the FPU, our exception vectors in place of the boot
+// ones and a quiet timer.
+#include "board_common.h"
 #include "board_internal.h"
 #include "cp0.h"
+#include "board/board.h"
 
-#include <mips/intr.h>
 #include <stdint.h>
 
 extern "C" {
-int main();
 extern const uint32_t board_vector_stub[];
 extern const uint32_t board_vector_stub_end[];
-using constructor = void (*)();
-extern const constructor __init_array_start[];
-extern const constructor __init_array_end[];
 }
 
 namespace {
@@ -43,23 +38,16 @@ void install_vectors() {
     cp0::set_status(cp0::status() & ~cp0::status_bev);
 }
 
-void run_constructors() {
-    for (const constructor *c = __init_array_start; c != __init_array_end; ++c)
-        (*c)();
-}
-
 } // namespace
 
 extern "C" [[noreturn]] void board_start() {
     board::console_init();
     if ((cp0::config1() & cp0::config1_fp) == 0) {
-        puts("board: no FPU; this layer is for the 24Kf (-cpu 24Kf)");
-        exit(BOARD_EXIT_FAULT);
+        board::console_text("board: no FPU; this layer is for the 24Kf (-cpu 24Kf)\n");
+        board::end_program(BOARD_EXIT_FAULT);
     }
     __asm__ volatile("ctc1 $zero, $31"); // round to nearest, no FPU traps
     install_vectors();
     board::timer_quiet();
-    run_constructors();
-    spln(SPL_NONE);
-    exit(main());
+    board::run_program();
 }

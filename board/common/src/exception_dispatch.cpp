@@ -2,11 +2,10 @@
 // Dispatch of every exception, in C++ behind the assembly entry of
 // exception_vectors.S: the timer's interrupt goes to the tick timer; any other
 // exception is a fault that ends the program with a report.
-#include "board/console.h"
-#include "board/frame.h"
-#include "board/program_end.h"
 #include "board_internal.h"
 #include "cp0.h"
+#include "board/frame.h"
+#include "board/program_end.h"
 
 #include <stdint.h>
 
@@ -33,13 +32,25 @@ const char *exception_name(uint32_t code) {
     return name != nullptr ? name : "exception";
 }
 
+// The report goes out without stdio, which may be in the middle of a call.
 [[noreturn]] void fault(const board_frame &frame) {
     const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    printf("board: %s (code %u) at pc 0x%08x, address 0x%08x, ra 0x%08x, sp 0x%08x\n",
-           exception_name(code), static_cast<unsigned>(code), static_cast<unsigned>(frame.epc),
-           static_cast<unsigned>(frame.badvaddr), static_cast<unsigned>(frame.ra),
-           static_cast<unsigned>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
-    exit(BOARD_EXIT_FAULT);
+    board::console_text("board: ");
+    board::console_text(exception_name(code));
+    board::console_text(" (code ");
+    if (code >= 10)
+        board::console_write(static_cast<char>('0' + code / 10));
+    board::console_write(static_cast<char>('0' + code % 10));
+    board::console_text(") at pc ");
+    board::console_hex(frame.epc);
+    board::console_text(", address ");
+    board::console_hex(frame.badvaddr);
+    board::console_text(", ra ");
+    board::console_hex(frame.ra);
+    board::console_text(", sp ");
+    board::console_hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
+    board::console_write('\n');
+    board::end_program(BOARD_EXIT_FAULT);
 }
 
 } // namespace

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// How a program on the board ends: exit (main's result, a signal's default
-// action, a fault), a failed assertion's report, and the halt that follows when
-// no host takes the exit code.
-#include "board/program_end.h"
-
-#include "board/console.h"
+// How a program on the board ends: the status to the host through semihosting,
+// and the halt that follows when no host takes it. Newlib's exit (main's result,
+// exit, abort, a failed assertion) comes here through the system layer's _exit.
 #include "board_internal.h"
 #include "cp0.h"
-
-#include <assert.h>
 
 namespace {
 
@@ -37,23 +32,24 @@ void halt() {
         __asm__ volatile("" ::: "memory");
 }
 
-} // namespace board
-
-extern "C" {
-
-void exit(int code) {
+void end_program(int status) {
     if (exiting)
-        board::halt();
+        halt();
     exiting = true;
-    board::console_flush();
-    semihosting_exit(code);
-    board::halt(); // no semihosting
+    console_flush();
+    semihosting_exit(status);
+    halt(); // no semihosting
 }
 
-void __assert_func(const char *file, int line, const char *function, const char *expression) {
-    printf("%s:%d: %s%sassertion \"%s\" failed\n", file, line, function ? function : "",
-           function ? ": " : "", expression);
-    exit(BOARD_EXIT_ASSERT);
+void console_text(const char *text) {
+    while (*text != '\0')
+        console_write(*text++);
 }
 
-} // extern "C"
+void console_hex(unsigned value) {
+    console_text("0x");
+    for (int shift = 28; shift >= 0; shift -= 4)
+        console_write("0123456789abcdef"[(value >> shift) & 0xf]);
+}
+
+} // namespace board

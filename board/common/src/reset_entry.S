@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* Entry from the loader: kernel mode, boot exception vectors (Status.BEV). Sets
-   Status and Cause, the stack and a zeroed .bss, then goes on in C++ at
+   Status and Cause, $gp, the stack and a zeroed .bss, then goes on in C++ at
    board_start (c_runtime_init.cpp). */
     .section .text.start, "ax", @progbits
     .set noreorder
@@ -15,6 +15,8 @@ _start:
     mtc0    $zero, $13              /* Cause: Count runs (DC = 0), one vector (IV = 0) */
     ehb
 
+    /* Newlib's small data (_impure_ptr among it) is reached from $gp. */
+    la      $gp, _gp
     la      $sp, __stack_top
     addiu   $sp, $sp, -16           /* o32: the callee may store its arguments here */
 

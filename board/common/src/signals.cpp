@@ -1,51 +1,36 @@
 // SPDX-License-Identifier: Apache-2.0
-// Signals: a handler table that signal() fills and _sig_raise delivers from, at
-// the level it is called at (the timer interrupt, for the interval timers). A
-// handler stays installed after a delivery. The default action of every signal
-// ends the program with BOARD_EXIT_SIGNAL_BASE + the signal.
-#include "board/board.h"
-#include "board/console.h"
-#include "masked_region.h"
+// The runtime's signal delivery from interrupt level (_sig_raise, called by the
+// time service for an expired interval timer) to the handler that the program set
+// with newlib's signal(). The handler stays installed after each delivery, so a
+// periodic timer reaches it every time (newlib's raise() resets it to SIG_DFL
+// first; this does not). The table is newlib's, allocated by signals_init before
+// the first tick, so that nothing is allocated at interrupt level.
+#include "board_common.h"
 
-#include <errno.h>
+#include <reent.h>
 #include <signal.h>
+#include <unistd.h>
 
-namespace {
+// Newlib's, in its signal.c, undeclared in its headers: allocates the table.
+extern "C" int _init_signal(void);
 
-sighandler_t handlers[NSIG]; // all SIG_DFL at start
+namespace board {
 
-bool valid(int sig) {
-    return sig > 0 && sig < NSIG;
+void signals_init() {
+    _init_signal();
 }
 
-} // namespace
+} // namespace board
 
-extern "C" {
-
-sighandler_t signal(int sig, sighandler_t handler) {
-    if (!valid(sig) || handler == SIG_ERR) {
-        errno = EINVAL;
-        return SIG_ERR;
-    }
-    const board::masked_region masked;
-    const sighandler_t old = handlers[sig];
-    handlers[sig] = handler;
-    return old;
-}
-
-// code and ctx are the interrupt's; the handlers take the signal alone.
-int _sig_raise(int, int sig, void *) {
-    if (!valid(sig))
+extern "C" int _sig_raise(int, int sig, void *) {
+    if (sig <= 0 || sig >= NSIG)
         return -1;
-    const sighandler_t handler = handlers[sig];
+    _sig_func_ptr *const table = _REENT->_sig_func;
+    const _sig_func_ptr handler = table != nullptr ? table[sig] : SIG_DFL;
     if (handler == SIG_IGN)
         return 0;
-    if (handler == SIG_DFL) {
-        printf("board: signal %d with no handler ends the program\n", sig);
-        exit(BOARD_EXIT_SIGNAL_BASE + sig);
-    }
+    if (handler == SIG_DFL || handler == SIG_ERR)
+        return kill(getpid(), sig); // the default action ends the program
     handler(sig);
     return 0;
 }
-
-} // extern "C"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-/* Interrupt priority levels of the MIPS32 target's runtime. */
+/* Interrupt priority levels and signal delivery of the MIPS32 target's runtime. */
 #ifndef TARGET_MIPS_INTR_H
 #define TARGET_MIPS_INTR_H
 
@@ -14,6 +14,9 @@ extern "C" {
 int spln(int level);
 /* Restores a mask that spln returned. */
 int splx(int mask);
+
+/* Delivers a signal from interrupt level; ctx is the interrupt's context. */
+int _sig_raise(int code, int signal, void *ctx);
 
 /* Masking hooks: the runtime's defaults call spln/splx; a thread package replaces them. */
 int __vornthread_intr_disable_all(void);

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the parts of the board-independent system layer call of each other, and
+// what a board's start-up calls.
+#ifndef BOARD_COMMON_BOARD_COMMON_H
+#define BOARD_COMMON_BOARD_COMMON_H
+
+namespace board {
+
+// In signals.cpp: newlib's signal table, ready before the first interrupt.
+void signals_init();
+
+// In program_start.cpp: from a board's start-up, once its devices and vectors are
+// set up, with interrupts masked: the signal table, the static constructors, main
+// with interrupts open, and exit with main's result (the destructors at exit).
+[[noreturn]] void run_program();
+
+} // namespace board
+
+#endif

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the board-independent system layer (board/common) asks of a board. Each
+// board layer defines these functions; its linker script defines the heap's bounds.
+#ifndef BOARD_COMMON_BOARD_PORT_H
+#define BOARD_COMMON_BOARD_PORT_H
+
+extern "C" {
+// The heap: from the end of .bss up to the lowest address the stack may reach.
+extern char __heap_start[];
+extern char __heap_end[];
+}
+
+namespace board {
+
+// The console, polled. A newline goes out as CR LF.
+void console_write(char c);
+// A received byte, or false when none is waiting.
+bool console_read(char &c);
+// Returns once every byte written has left the device.
+void console_flush();
+
+// Ends the program and the emulator with status (0 to 255), after the console
+// is flushed. Never returns, also when no host takes the status.
+[[noreturn]] void end_program(int status);
+
+} // namespace board
+
+#endif
