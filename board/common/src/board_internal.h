@@ -4,8 +4,8 @@
 #ifndef BOARD_SRC_BOARD_INTERNAL_H
 #define BOARD_SRC_BOARD_INTERNAL_H
 
-#include "board_port.h"
 #include "board/frame.h"
+#include "board_port.h"
 
 namespace board {
 

@@ -2,10 +2,10 @@
 // From the reset entry (reset_entry.S) to the system layer's start of the program
 // (board/common): the console, the FPU, our exception vectors in place of the boot
 // ones and a quiet timer.
+#include "board/board.h"
 #include "board_common.h"
 #include "board_internal.h"
 #include "cp0.h"
-#include "board/board.h"
 
 #include <stdint.h>
 

@@ -2,10 +2,10 @@
 // Dispatch of every exception, in C++ behind the assembly entry of
 // exception_vectors.S: the timer's interrupt goes to the tick timer; any other
 // exception is a fault that ends the program with a report.
-#include "board_internal.h"
-#include "cp0.h"
 #include "board/frame.h"
 #include "board/program_end.h"
+#include "board_internal.h"
+#include "cp0.h"
 
 #include <stdint.h>
 

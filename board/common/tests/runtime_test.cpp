@@ -2,8 +2,8 @@
 // The runtime that the board layer brings beside newlib: static constructors,
 // interrupt levels, and the delivery of the time service's signals to the
 // handlers of newlib's signal().
-#include "check.h"
 #include "board/board.h"
+#include "check.h"
 
 #include <errno.h>
 #include <mips/intr.h>
