@@ -3,7 +3,8 @@
 # The main job: builds both components for their targets, as they ship, and runs
 # the demos: the module registry's on i386 Linux, the time service's on QEMU's
 # Malta board; then the kits, their packages (lintian finds nothing in them) and
-# the demos and examples from the installed kits.
+# the demos and examples from the installed kits, the board example on both
+# boards (Malta and MIPSsim) with only the specs file changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 for arg in "$@"; do
@@ -97,7 +98,7 @@ kit_demos() {
         echo "$(basename "$deb"): no error, no warning"
     done
 
-    local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs
+    local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs board
     echo
     echo "=== time service demo from the installed kit (mipsel-linux-gnu-gcc -specs=malta.specs)"
     kit_board_cc "$specs" -O2 board/malta/demo/demo.cpp -o "$out/malta_demo.elf"
@@ -116,8 +117,12 @@ kit_demos() {
 
     echo
     echo "=== examples/ from the installed kit"
-    kit_board_cc "$specs" -O2 examples/board-clock/clock.c -o "$out/clock.elf"
-    "$prefix/bin/malta-run" --timeout 60 "$out/clock.elf"
+    for board in malta mipssim; do
+        echo "--- examples/board-clock on $board (mipsel-linux-gnu-gcc -specs=$board.specs)"
+        kit_board_cc "$prefix/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 examples/board-clock/clock.c \
+            -o "$out/clock-$board.elf"
+        "$prefix/bin/$board-run" --timeout 60 "$out/clock-$board.elf"
+    done
     # shellcheck disable=SC2046
     i686-linux-gnu-gcc -static examples/simulator/sim.c $(pkg-config --cflags --libs hookreg) -o "$out/sim"
     "$out/sim" | tail -n 4

@@ -5,7 +5,7 @@
 // in all<TAB>digest of the results". Built with BENCH_WORST, the program runs
 // the worst cases of the delivered service instead of the scenarios; with
 // BENCH_DELIVERED_ONLY, the scenarios of the delivered service alone.
-#include "malta/console.h"
+#include "board/console.h"
 #include "meter.h"
 
 #include <signal.h>

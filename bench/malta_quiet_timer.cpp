@@ -2,7 +2,7 @@
 // On the board, the benchmark's tick timer (bench_board.cpp) never interrupts: the
 // scenarios call the tick callback themselves. This keeps the board layer's timer
 // line quiet in its place, so that no interrupt falls inside a measurement.
-#include "malta/frame.h"
+#include "board/frame.h"
 
 #include <stdint.h>
 

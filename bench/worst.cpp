@@ -7,7 +7,7 @@
 // The masked regions are metered by the benchmark board's masking hooks (built
 // with BENCH_METER_MASKED): from the masking hook to the unmasking one.
 #include "bench_board.h"
-#include "malta/console.h"
+#include "board/console.h"
 #include "meter.h"
 
 #include <stdint.h>

@@ -44,25 +44,26 @@ if(DEVKIT_KIT STREQUAL "malta")
   # bare-metal targets: Architecture all, below /usr/lib/<target>.
   set(CPACK_PACKAGE_NAME devkit-malta)
   set(CPACK_PACKAGE_FILE_NAME devkit-malta-${PROJECT_VERSION}-mipsel-none-elf)
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time service and board layer for MIPS32 programs on QEMU's Malta")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time service and board layers for MIPS32 programs on QEMU's Malta and MIPSsim")
   set(CPACK_PACKAGE_DESCRIPTION
-      "For bare-metal programs on QEMU's emulated Malta board (MIPS32r2, little
-endian, o32), built with Debian's mipsel-linux-gnu cross compiler.
+      "For bare-metal programs on QEMU's emulated Malta and MIPSsim boards (MIPS32r2,
+little endian, o32), built with Debian's mipsel-linux-gnu cross compiler.
 
 The time service of the runtime (gettimeofday, settimeofday and four interval
 timers that raise a signal or call a handler) as libtimer.a, with the target's
-headers, and a board layer: start-up object, linker script, interrupt levels,
-tick timer, RTC and console.
+headers, and a board layer for each board: start-up object, linker script,
+interrupt levels, tick timer, clock and console.
 
 A GCC specs file builds a board program in one command
-(mipsel-linux-gnu-gcc -specs=malta.specs), a CMake toolchain file and package
-(devkit::timer, devkit::malta) do the same with CMake, and malta-run runs a
+(mipsel-linux-gnu-gcc -specs=malta.specs, or -specs=mipssim.specs), a CMake
+toolchain file for each board and the package (devkit::timer, devkit::malta,
+devkit::mipssim) do the same with CMake, and malta-run and mipssim-run run a
 program on the emulated board.")
   set(CPACK_DEVKIT_DEB_ARCHITECTURE all)
   set(CPACK_DEVKIT_DEB_SECTION devel)
   set(CPACK_DEVKIT_DEB_DEPENDS "gcc-mipsel-linux-gnu")
   set(CPACK_DEVKIT_DEB_RECOMMENDS "qemu-system-mips")
-  set(CPACK_DEVKIT_DEB_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/board/malta/kit/lintian-overrides)
+  set(CPACK_DEVKIT_DEB_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/board/common/kit/lintian-overrides)
 elseif(DEVKIT_KIT STREQUAL "hookreg")
   # Development files of one architecture: headers in /usr/include/hookreg, the
   # rest in its multiarch library folder, so that the packages of i386 and amd64

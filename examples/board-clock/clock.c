@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
-/* A program for QEMU's Malta board that uses the time service as an application
- * does: it sets the time of day, does periodic work from an interval timer's
- * handler, is woken by an alarm signal, and reports what happened with the C
- * library's printf, time(), gmtime() and strftime().
+/* A program for QEMU's Malta or MIPSsim board that uses the time service as an
+ * application does: it sets the time of day, does periodic work from an interval
+ * timer's handler, is woken by an alarm signal, and reports what happened with
+ * the C library's printf, time(), gmtime() and strftime().
  *
  *   mipsel-linux-gnu-gcc -specs=<kit>/lib/malta/malta.specs -O2 clock.c -o clock.elf
  *   malta-run clock.elf
+ * and the same with lib/mipssim/mipssim.specs and mipssim-run.
  *
  * Valid C and C++: the same file builds as clock.cpp. */
-#include <malta/board.h>
+#include <board/board.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// The bare board's 64-bit division (board/malta/arith) against this machine's own.
+// The bare board's 64-bit division (board/common/arith) against this machine's own.
 #include "div64.h"
 
 #include <cstdint>

@@ -135,7 +135,10 @@ kit_root() { # root
 relocate() { # kit
     local kit=$1
     [ "$KIT" = malta ] || return 0
-    "$kit/lib/mipsel-none-elf/lib/malta/relocate.sh" >/dev/null || fail "relocate.sh in $kit"
+    local board
+    for board in malta mipssim; do
+        "$kit/lib/mipsel-none-elf/lib/$board/relocate.sh" >/dev/null || fail "relocate.sh of $board in $kit"
+    done
 }
 
 # A scratch root with a dpkg database of its own, the packages installed into it by
@@ -259,9 +262,9 @@ board_cc() { # specs log gcc-arguments...
     [ ! -s "$log" ] || { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $* printed something"; }
 }
 
-run_on_board() { # kit elf
-    "$1/bin/malta-run" --timeout 60 "$2" >"$2.console" || { cat "$2.console"; fail "$2 on the board"; }
-    check_board_output "$2.console"
+run_on_board() { # kit board elf
+    "$1/bin/$2-run" --timeout 60 "$3" >"$3.console" || { cat "$3.console"; fail "$3 on $2"; }
+    check_board_output "$3.console"
 }
 
 step_board() {
@@ -269,29 +272,35 @@ step_board() {
     local kit dir
     kit=$(kit_root "$1")
     dir=$(fresh_example board-clock "board-$1")
-    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs
     cd "$dir"
-
-    # The one-line build: C and C++, any optimisation level, no other flag.
     cp src/clock.c src/clock.cpp
-    local build
-    for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
-        set -- $build
-        local elf=$dir/${1%.*}-${1##*.}$2.elf
-        mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
-            { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
-        ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 warns"
-        check_paths "$elf.log" "$kit" "$dir"
-        run_on_board "$kit" "$elf"
-    done
 
-    # CMake: the kit's toolchain file and find_package.
-    cmake -S src -B build -G Ninja --toolchain "$kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" \
-        >configure.log 2>&1 || { cat configure.log; fail "configure with the toolchain file"; }
-    cmake --build build -v >build.log 2>&1 || { cat build.log; fail "build with CMake"; }
-    ! grep -i 'warning' build.log || fail "the CMake build warns"
-    check_paths build.log "$kit" "$dir"
-    run_on_board "$kit" "$dir/build/clock.elf"
+    # The same source for every board: only the specs file, or the toolchain file,
+    # names the board.
+    local board
+    for board in malta mipssim; do
+        local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs
+        # The one-line build: C and C++, any optimisation level, no other flag.
+        local build
+        for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
+            set -- $build
+            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf
+            mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
+                { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+            ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 for $board warns"
+            check_paths "$elf.log" "$kit" "$dir"
+            run_on_board "$kit" "$board" "$elf"
+        done
+
+        # CMake: the board's toolchain file and find_package.
+        cmake -S src -B "build-$board" -G Ninja \
+            --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" \
+            >"configure-$board.log" 2>&1 || { cat "configure-$board.log"; fail "configure with the toolchain file"; }
+        cmake --build "build-$board" -v >"build-$board.log" 2>&1 || { cat "build-$board.log"; fail "build with CMake"; }
+        ! grep -i 'warning' "build-$board.log" || fail "the CMake build for $board warns"
+        check_paths "build-$board.log" "$kit" "$dir"
+        run_on_board "$kit" "$board" "$dir/build-$board/clock.elf"
+    done
 }
 
 # The one-line build from a prefix whose name has a space (and a backslash), as
@@ -302,12 +311,14 @@ board_spaced() {
     mkdir -p "$top"
     local kit="$top/dev kit"
     cmake --install "$KIT_BUILD_DIR" --prefix "$kit" >"$top/install.log"
-    local elf
+    local elf board
     for elf in installed moved; do
-        mipsel-linux-gnu-gcc -specs="$kit/lib/mipsel-none-elf/lib/malta/malta.specs" -O2 \
-            "$source_dir/examples/board-clock/clock.c" -o "$top/$elf.elf" >"$top/$elf.log" 2>&1 ||
-            { cat "$top/$elf.log"; fail "the one-line build from '$kit'"; }
-        run_on_board "$kit" "$top/$elf.elf"
+        for board in malta mipssim; do
+            mipsel-linux-gnu-gcc -specs="$kit/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 \
+                "$source_dir/examples/board-clock/clock.c" -o "$top/$board-$elf.elf" >"$top/$board-$elf.log" 2>&1 ||
+                { cat "$top/$board-$elf.log"; fail "the one-line build for $board from '$kit'"; }
+            run_on_board "$kit" "$board" "$top/$board-$elf.elf"
+        done
         [ "$elf" = moved ] && break
         mv "$kit" "$top/moved kit\\x"
         kit="$top/moved kit\\x"
@@ -316,13 +327,20 @@ board_spaced() {
 }
 # The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
 # C++ at -O2 and -O0, and the C program's other endings with their statuses.
+# The same sources on every board, only the specs or toolchain file changed.
 step_programs() {
-    local kit dir src=$here/programs
+    local kit board
     kit=$(kit_root "$1")
-    dir=$work/programs-$1
+    for board in malta mipssim; do
+        programs_on "$kit" "$board" "$work/programs-$1/$board"
+    done
+}
+
+programs_on() { # kit board dir
+    local kit=$1 board=$2 dir=$3 src=$here/programs
     rm -rf "$dir"
     mkdir -p "$dir"
-    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs run=$kit/bin/malta-run
+    local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs run=$kit/bin/$board-run
     cd "$dir"
     local opt
     for opt in -O2 -Os; do
@@ -353,15 +371,15 @@ step_programs() {
             { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
     done
 
-    # With CMake, devkit::malta alone: a program that reaches the time service only
-    # through newlib (time()) links all three in one group.
+    # With CMake, the board's target alone: a program that reaches the time service
+    # only through newlib (time()) links all three in one group.
     mkdir -p cmake-time
     printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld\\n", (long)time(NULL)); }\n' \
         >cmake-time/time.c
-    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::malta)\n' \
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$board" \
         >cmake-time/CMakeLists.txt
     cmake -S cmake-time -B cmake-time/build -G Ninja \
-        --toolchain "$kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" >cmake-time.log 2>&1 &&
+        --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" >cmake-time.log 2>&1 &&
         cmake --build cmake-time/build >>cmake-time.log 2>&1 || { cat cmake-time.log; fail "time() with CMake"; }
     ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
     "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
@@ -500,7 +518,7 @@ $deb_name:i386 install ok installed" ] || fail "in the scratch root: $installed"
     done
 }
 
-# malta-run ARGS... must end with STATUS, and say WHAT on standard error.
+# BOARD-run ARGS... must end with STATUS, and say WHAT on standard error.
 expect_run() { # status what args...
     local want=$1 what=$2 got=0
     shift 2
@@ -509,13 +527,20 @@ expect_run() { # status what args...
     [ -z "$what" ] || grep -q -- "$what" run.err || { cat run.err; fail "$*: no '$what' on stderr"; }
 }
 
+# Every board's run command: the runner that they share, with each board's machine.
 step_runner() {
-    local kit dir
+    local kit board
     kit=$(kit_root "$1")
-    dir=$work/runner-$1
+    for board in malta mipssim; do
+        runner_on "$kit" "$board" "$work/runner-$1/$board"
+    done
+}
+
+runner_on() { # kit board dir
+    local kit=$1 board=$2 dir=$3
     rm -rf "$dir"
     mkdir -p "$dir"
-    local specs=$kit/lib/mipsel-none-elf/lib/malta/malta.specs run=$kit/bin/malta-run
+    local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs run=$kit/bin/$board-run
     cd "$dir"
     printf '#include <stdlib.h>\nint main(void) { exit(3); }\n' >three.c
     printf 'int main(void) { for (;;) {} }\n' >spin.c
@@ -536,30 +561,42 @@ step_runner() {
     local value
     for value in "--exit x" "--exit 256" "--timeout 0" "--timeout 1.5" "--gdb 0" "--gdb 70000" "--gdb" "--bad"; do
         # shellcheck disable=SC2086 # the option and its value are two words
-        expect_run 2 "malta-run:" "$run" $value three.elf
+        expect_run 2 "$board-run:" "$run" $value three.elf
     done
     expect_run 2 "no program file" "$run" missing.elf
 
     # No emulator on PATH: every other tool that the command uses is.
     mkdir -p bin
     local tool
-    for tool in bash od tr basename mktemp timeout tee grep diff rm cat; do
+    for tool in bash od tr basename dirname readlink mktemp timeout tee grep diff rm cat; do
         ln -sf "$(command -v $tool)" bin/$tool
     done
     expect_run 127 "no qemu-system-mipsel" env PATH="$dir/bin" "$run" three.elf
 
     # The README's debugger session, in batch mode: the board waits halted for
     # gdb-multiarch, which stops in the example's timer handler, prints its
-    # lateness argument and lets the program run to its end.
+    # lateness argument and lets the program run to its end. On MIPSsim QEMU does
+    # not move the clock on past a wait once a breakpoint has stopped the machine
+    # (docs/porting.md): there the debugger attaches and lets the program run.
     cp "$source_dir/examples/board-clock/clock.c" .
     board_cc "$specs" clock.log -g -O0 clock.c -o clock.elf
     local port=$((20000 + RANDOM % 20000))
+    if [ "$board" = mipssim ]; then
+        "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
+        local halted=$!
+        timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex continue clock.elf >gdb.out 2>&1 ||
+            { cat gdb.out; fail "the gdb-multiarch session on $board"; }
+        wait $halted || { cat board.out; fail "the program under the debugger on $board"; }
+        grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
+        grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+        return
+    fi
     "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
-    local board=$!
+    local on_board=$!
     timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex 'break periodic_work' \
         -ex continue -ex 'print lateness->tv_usec' -ex continue -ex 'print *lateness' -ex delete \
         -ex continue clock.elf >gdb.out 2>&1 || { cat gdb.out; fail "the gdb-multiarch session"; }
-    wait $board || { cat board.out; fail "the program under the debugger"; }
+    wait $on_board || { cat board.out; fail "the program under the debugger"; }
     grep -q '^Breakpoint 1, periodic_work (lateness=0x' gdb.out || { cat gdb.out; fail "no stop in periodic_work"; }
     grep -Eq '^\$2 = \{tv_sec = 0, tv_usec = [0-9]+\}$' gdb.out || { cat gdb.out; fail "no lateness printed"; }
     grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }

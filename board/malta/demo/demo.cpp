@@ -2,8 +2,8 @@
 // The time service on the Malta board: four interval timers with different periods,
 // their notifications with the time of day, the tick lengths the service chooses,
 // getitimer reports, a jump of the clock, and a timeline of it all.
-#include "malta/board.h"
-#include "malta/console.h"
+#include "board/board.h"
+#include "board/console.h"
 
 #include <mips/intr.h>
 #include <mips/sbd.h>
@@ -187,8 +187,10 @@ void print_timeline(uint32_t jump_count) {
 } // namespace
 
 int main() {
-    printf("Malta, 24Kf: Count at %u/%u per us, longest tick %u us\n", BOARD_COUNT_NUM,
-           BOARD_COUNT_DEN, static_cast<unsigned>(board_longest_tick()));
+    printf("Malta, 24Kf: Count at %u/%u per us, longest tick %u us\n",
+           static_cast<unsigned>(board_count_per_usec.num),
+           static_cast<unsigned>(board_count_per_usec.den),
+           static_cast<unsigned>(board_longest_tick()));
     timeval start;
     gettimeofday(&start, nullptr);
     start_count = board_count();

@@ -19,6 +19,9 @@
 
 static int failures;
 
+/* The heap's bounds, as every board's linker script gives them. */
+extern char __heap_start[], __heap_end[];
+
 #define CHECK(condition)                                                                           \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
@@ -58,12 +61,16 @@ static void heap(void) {
     CHECK(z != NULL && z[0] == 0 && z[9] == 0);
     free(z);
     free(q);
-    /* Until the heap is exhausted: NULL, not a crash, and the stack intact. */
+    /* Until the heap is exhausted: NULL, not a crash, and the stack intact. The
+       heap is the board's RAM less the program and its stack (126.9 MiB on
+       Malta, 15.9 on MIPSsim): a block of 1 MiB for each whole MiB of it, less
+       at most two for what the allocator keeps. */
     void *blocks[256];
     int n = 0;
     while (n < 256 && (blocks[n] = malloc(1 << 20)) != NULL)
         ++n;
-    CHECK(n > 64 && n < 256);
+    const int heap_mib = (int)((__heap_end - __heap_start) >> 20);
+    CHECK(heap_mib > 8 && n >= heap_mib - 2 && n <= heap_mib);
     CHECK(malloc(1 << 20) == NULL);
     while (n > 0)
         free(blocks[--n]);

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the board layer's parts call of each other, beside what the system layer
+// under newlib asks of every board (board_port.h: console, end of a program).
+#ifndef BOARD_SRC_BOARD_INTERNAL_H
+#define BOARD_SRC_BOARD_INTERNAL_H
+
+#include "board/frame.h"
+#include "board_port.h"
+
+namespace board {
+
+// In console.cpp.
+void console_init();
+
+// In program_end.cpp.
+// Set once the program's end has begun. Without semihosting its sdbbp ends in an
+// exception of the boot ROM's debug vector, which must not report and end again.
+bool exit_started();
+// Stops the CPU for good.
+[[noreturn]] void halt();
+// Writes text to the console as it stands, without stdio: for the board's own
+// reports, so that a program pays for printf only when it uses it.
+void console_text(const char *text);
+void console_hex(unsigned value); // 0x and eight digits
+
+// In tick_timer.cpp, or in a program's own tick timer.
+// The timer interrupt (line 7), from the exception handler.
+void timer_interrupt(board_frame *frame);
+// Drops an interrupt that the reset value of Compare may have left pending.
+void timer_quiet();
+
+} // namespace board
+
+#endif

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: Apache-2.0
+// From the reset entry (reset_entry.S) to the system layer's start of the program
+// (board/common): the console, the FPU, our exception vectors in place of the boot
+// ones and a quiet timer.
+#include "board/board.h"
+#include "board_common.h"
+#include "board_internal.h"
+#include "cp0.h"
+
+#include <stdint.h>
+
+extern "C" {
+extern const uint32_t board_vector_stub[];
+extern const uint32_t board_vector_stub_end[];
+}
+
+namespace {
+
+constexpr uint32_t ebase = 0x80000000;
+// With BEV clear: the TLB refill vector (a stray user-segment address) and the
+// general vector, which takes interrupts too while Cause.IV is clear.
+constexpr uint32_t vector_offsets[] = {0x000, 0x180};
+
+// Makes freshly written code visible to instruction fetch.
+void sync_icache(const volatile uint32_t *first, const volatile uint32_t *last) {
+    __asm__ volatile("synci 0(%0)\n\tsynci 0(%1)\n\tsync" : : "r"(first), "r"(last) : "memory");
+}
+
+void install_vectors() {
+    const auto words = static_cast<uint32_t>(board_vector_stub_end - board_vector_stub);
+    for (const uint32_t offset : vector_offsets) {
+        auto *vector = reinterpret_cast<volatile uint32_t *>(ebase + offset);
+        for (uint32_t i = 0; i < words; ++i)
+            vector[i] = board_vector_stub[i];
+        sync_icache(vector, vector + words - 1);
+    }
+    cp0::set_ebase(ebase);
+    cp0::set_status(cp0::status() & ~cp0::status_bev);
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void board_start() {
+    board::console_init();
+    if ((cp0::config1() & cp0::config1_fp) == 0) {
+        board::console_text("board: no FPU; this layer is for the 24Kf (-cpu 24Kf)\n");
+        board::end_program(BOARD_EXIT_FAULT);
+    }
+    __asm__ volatile("ctc1 $zero, $31"); // round to nearest, no FPU traps
+    install_vectors();
+    board::timer_quiet();
+    board::run_program();
+}

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: Apache-2.0
+// Dispatch of every exception, in C++ behind the assembly entry of
+// exception_vectors.S: the timer's interrupt goes to the tick timer; any other
+// exception is a fault that ends the program with a report.
+#include "board/frame.h"
+#include "board/program_end.h"
+#include "board_internal.h"
+#include "cp0.h"
+
+#include <stdint.h>
+
+namespace {
+
+const char *exception_name(uint32_t code) {
+    static const char *const names[] = {"interrupt",
+                                        "TLB modified",
+                                        "TLB miss on load",
+                                        "TLB miss on store",
+                                        "address error on load",
+                                        "address error on store",
+                                        "bus error on fetch",
+                                        "bus error on data",
+                                        "syscall",
+                                        "breakpoint",
+                                        "reserved instruction",
+                                        "coprocessor unusable",
+                                        "integer overflow",
+                                        "trap",
+                                        nullptr,
+                                        "floating point"};
+    const char *name = code < sizeof names / sizeof names[0] ? names[code] : nullptr;
+    return name != nullptr ? name : "exception";
+}
+
+// The report goes out without stdio, which may be in the middle of a call.
+[[noreturn]] void fault(const board_frame &frame) {
+    const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
+    board::console_text("board: ");
+    board::console_text(exception_name(code));
+    board::console_text(" (code ");
+    if (code >= 10)
+        board::console_write(static_cast<char>('0' + code / 10));
+    board::console_write(static_cast<char>('0' + code % 10));
+    board::console_text(") at pc ");
+    board::console_hex(frame.epc);
+    board::console_text(", address ");
+    board::console_hex(frame.badvaddr);
+    board::console_text(", ra ");
+    board::console_hex(frame.ra);
+    board::console_text(", sp ");
+    board::console_hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
+    board::console_write('\n');
+    board::end_program(BOARD_EXIT_FAULT);
+}
+
+} // namespace
+
+static_assert(__builtin_offsetof(board_frame, at) == FRAME_AT);
+static_assert(__builtin_offsetof(board_frame, v) == FRAME_V0);
+static_assert(__builtin_offsetof(board_frame, a) == FRAME_A0);
+static_assert(__builtin_offsetof(board_frame, t) == FRAME_T0);
+static_assert(__builtin_offsetof(board_frame, t8) == FRAME_T8);
+static_assert(__builtin_offsetof(board_frame, ra) == FRAME_RA);
+static_assert(__builtin_offsetof(board_frame, hi) == FRAME_HI);
+static_assert(__builtin_offsetof(board_frame, lo) == FRAME_LO);
+static_assert(__builtin_offsetof(board_frame, epc) == FRAME_EPC);
+static_assert(__builtin_offsetof(board_frame, status) == FRAME_STATUS);
+static_assert(__builtin_offsetof(board_frame, cause) == FRAME_CAUSE);
+static_assert(__builtin_offsetof(board_frame, badvaddr) == FRAME_BADVADDR);
+static_assert(__builtin_offsetof(board_frame, fcsr) == FRAME_FCSR);
+static_assert(__builtin_offsetof(board_frame, fpr) == FRAME_FPR);
+static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
+
+// Called by the assembly entry with Status.EXL set.
+extern "C" void board_exception(board_frame *frame) {
+    const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
+    if (code != cp0::exccode_interrupt) {
+        if (board::exit_started()) // exit's sdbbp, without semihosting
+            board::halt();
+        fault(*frame);
+    }
+    const uint32_t pending = frame->cause & frame->status & cp0::status_im;
+    if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
+        board::timer_interrupt(frame);
+    // Other lines are never opened (see spln); nothing else can be pending here.
+}

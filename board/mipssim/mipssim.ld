@@ -1,0 +1,81 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+/* Programs on QEMU's MIPSsim machine with 16 MiB of RAM (run.sh gives -m 16),
+   seen through KSEG0 from 0x80000000. The exception vectors take the first
+   0x200 bytes, and the program starts on the next page, at 0x80001000; the
+   stack is at the top of RAM, and the heap lies between the end of .bss and the
+   stack's lowest address. */
+OUTPUT_ARCH(mips)
+ENTRY(_start)
+
+MEMORY {
+    ram (rwx) : ORIGIN = 0x80001000, LENGTH = 16M - 4K
+}
+
+STACK_SIZE = 64K;
+
+PHDRS {
+    text PT_LOAD FLAGS(5); /* read, execute */
+    data PT_LOAD FLAGS(6); /* read, write */
+}
+
+SECTIONS {
+    .text : {
+        KEEP(*(.text.start))
+        *(.text .text.*)
+    } >ram :text
+
+    .rodata : {
+        *(.rodata .rodata.*)
+        KEEP(*(.note.gnu.build-id))
+    } >ram :text
+
+    .init_array : {
+        PROVIDE_HIDDEN(__init_array_start = .);
+        KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+        KEEP(*(.init_array))
+        PROVIDE_HIDDEN(__init_array_end = .);
+    } >ram :text
+
+    .fini_array : {
+        PROVIDE_HIDDEN(__fini_array_start = .);
+        KEEP(*(SORT_BY_INIT_PRIORITY(.fini_array.*)))
+        KEEP(*(.fini_array))
+        PROVIDE_HIDDEN(__fini_array_end = .);
+    } >ram :text
+
+    .data : ALIGN(16) {
+        *(.data .data.*)
+    } >ram :data
+
+    /* Small data, reached from $gp (newlib's is built with the compiler's default
+       -G 8; the board's own code with -G0): _gp lies 0x7ff0 past its start, so
+       that signed 16-bit offsets reach 64 KiB of .sdata and .sbss. */
+    .sdata : ALIGN(16) {
+        _gp = . + 0x7ff0;
+        *(.lit8)
+        *(.lit4)
+        *(.sdata .sdata.*)
+    } >ram :data
+
+    .bss (NOLOAD) : ALIGN(8) {
+        __bss_start = .;
+        *(.sbss .sbss.*)
+        *(.scommon)
+        *(.bss .bss.*)
+        *(COMMON)
+        . = ALIGN(8);
+        __bss_end = .;
+    } >ram :data
+
+    __heap_start = ALIGN(__bss_end, 16);
+    __stack_top = ORIGIN(ram) + LENGTH(ram);
+    __heap_end = __stack_top - STACK_SIZE;
+    ASSERT(__heap_start <= __heap_end, "the program leaves no room for its stack")
+
+    /DISCARD/ : {
+        *(.comment)
+        *(.pdr)
+        *(.note.GNU-stack)
+        *(.eh_frame)
+    }
+}

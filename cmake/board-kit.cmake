@@ -1,0 +1,74 @@
+# SPDX-License-Identifier: Apache-2.0
+# A board's part of the installed kit:
+#   board_kit(BOARD TITLE)   in board/BOARD, after board_layer(BOARD ...)
+# The objects of BOARD_runtime and BOARD_tick_timer, the start-up object apart
+# (crt0.o, first on every link) and the rest as libBOARD.a, with the system layer
+# under newlib and the compiler's support routines built for the boards; beside them in lib/BOARD/ the linker script BOARD.ld, the
+# specs file that names them all (-specs=BOARD.specs) and the CMake toolchain
+# file, and relocate.sh, which points the specs file at a kit moved elsewhere;
+# the target devkit::BOARD of the kit's CMake package; bin/BOARD-run is the
+# board's run.sh, with its manual page (the board's kit/BOARD-run.1). TITLE
+# names the board in the files' comments.
+set(DEVKIT_BOARD_KIT_TEMPLATES ${PROJECT_SOURCE_DIR}/board/common/kit)
+
+function(board_kit board title)
+  set(boarddir ${DEVKIT_MALTA_LIBDIR}/${board})
+  set(startup_object "/reset_entry\\.S\\.obj$")
+  add_library(${board} STATIC
+    $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
+    $<TARGET_OBJECTS:${board}_tick_timer>
+    $<TARGET_OBJECTS:board_common>
+    $<TARGET_OBJECTS:board_arith>
+    $<TARGET_OBJECTS:board_div64>)
+  set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
+  add_custom_command(OUTPUT ${crt0}
+    COMMAND ${CMAKE_COMMAND} -E copy "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
+            ${crt0}
+    DEPENDS ${board}_runtime "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
+    COMMENT "The start-up object crt0.o of ${title}")
+  add_custom_target(${board}_crt0 ALL DEPENDS ${crt0})
+
+  # Installed: the objects and the linker script, and what a program links with
+  # them (the time service, newlib's libc and libm, libgcc, the link flags). The
+  # headers are the shared ones of board/common and newlib's, installed once
+  # (board/common/CMakeLists.txt); the include paths come from the toolchain
+  # file, in the order that C++ needs (the compiler's C++ headers ahead of the C
+  # library's).
+  target_include_directories(${board} INTERFACE $<BUILD_INTERFACE:${DEVKIT_BOARD_COMMON_DIR}/include>)
+  target_sources(${board} INTERFACE $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${boarddir}/crt0.o>)
+  separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_MALTA_LINK_FLAGS}")
+  target_link_options(${board} INTERFACE
+    $<INSTALL_INTERFACE:${link_flags};-T$<INSTALL_PREFIX>/${boarddir}/${board}.ld>)
+  # The board layer, the time service and newlib call each other: one group, as
+  # the specs file links them, then libgcc.
+  set(kit_lib $<INSTALL_PREFIX>/${DEVKIT_MALTA_LIBDIR})
+  target_link_libraries(${board} INTERFACE
+    "$<INSTALL_INTERFACE:-Wl,--start-group;$<INSTALL_PREFIX>/${boarddir}/lib${board}.a;${kit_lib}/libtimer.a;${kit_lib}/libc.a;${kit_lib}/libm.a;-Wl,--end-group;gcc>")
+  install(TARGETS ${board} EXPORT devkit-malta ARCHIVE DESTINATION ${boarddir})
+  install(FILES ${crt0} ${board}.ld DESTINATION ${boarddir})
+  install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
+
+  # The specs file names the kit's folder as installed (a specs file cannot find
+  # itself), so it is written at install time, into the prefix being installed;
+  # relocate.sh, beside it, points it at the folder that a moved kit lies in.
+  set(BOARD ${board})
+  set(BOARD_TITLE ${title})
+  set(DEVKIT_PREFIX @DEVKIT_PREFIX@) # filled in at install time
+  configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
+  devkit_install_configured(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in ${boarddir})
+  install(PROGRAMS ${DEVKIT_BOARD_KIT_TEMPLATES}/relocate.sh DESTINATION ${boarddir})
+
+  # The run command's manual page, compressed as Debian keeps them.
+  set(man ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.1.gz)
+  add_custom_command(OUTPUT ${man}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/kit/${board}-run.1 > ${man}
+    DEPENDS kit/${board}-run.1 VERBATIM)
+  add_custom_target(${board}_run_man ALL DEPENDS ${man})
+  install(FILES ${man} DESTINATION ${DEVKIT_MANDIR}/man1)
+  add_dependencies(kit ${board} ${board}_crt0 ${board}_run_man)
+
+  # The toolchain file, which finds the kit's CMake package relative to itself.
+  file(RELATIVE_PATH toolchain_to_kit /${boarddir} /${DEVKIT_MALTA_DIR})
+  configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board-toolchain.cmake.in kit/${board}-toolchain.cmake @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-toolchain.cmake DESTINATION ${boarddir})
+endfunction()

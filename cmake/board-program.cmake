@@ -1,0 +1,103 @@
+# SPDX-License-Identifier: Apache-2.0
+# The board layers and the programs built on them in this tree:
+#   board_layer(BOARD SOURCES SOURCE... [DEFINITIONS DEF...])
+#     in board/BOARD: the layer of that board from the shared sources of
+#     board/common and the board's own SOURCES, on the system layer under newlib
+#     (board_common, board/common/CMakeLists.txt), as the object libraries
+#     BOARD_runtime, BOARD_tick_timer and BOARD_no_tick_timer (whose
+#     _sbd_inittimer reports no timer). board/BOARD/src holds the board's
+#     board_config.h; DEFINITIONS are what the on-target tests may ask of the
+#     board (BOARD_HAS_RTC).
+#   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [TIMER LIBRARY] SOURCES...)
+#   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] SOURCES...)
+# Programs and tests are for DEVKIT_BOARD, the board of the preset, unless BOARD
+# names another. board/BOARD/run.sh runs a program on BOARD.
+set(DEVKIT_BOARD_COMMON_DIR ${PROJECT_SOURCE_DIR}/board/common)
+
+function(board_layer board)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINITIONS")
+  set(common ${DEVKIT_BOARD_COMMON_DIR}/src)
+  add_library(${board}_runtime OBJECT
+    ${common}/reset_entry.S
+    ${common}/exception_vectors.S
+    ${common}/c_runtime_init.cpp
+    ${common}/exception_dispatch.cpp
+    ${common}/interrupt_level.cpp
+    ${common}/console.cpp
+    ${common}/board.cpp
+    ${common}/program_end.cpp
+    ${arg_SOURCES})
+  target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
+                             PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
+  target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings)
+  set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
+
+  add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
+  add_library(${board}_no_tick_timer OBJECT ${common}/tick_timer.cpp)
+  target_compile_definitions(${board}_no_tick_timer PRIVATE BOARD_NO_TICK_TIMER)
+  foreach(variant ${board}_tick_timer ${board}_no_tick_timer)
+    target_include_directories(${variant} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${variant} PRIVATE ${board}_runtime devkit_warnings)
+  endforeach()
+endfunction()
+
+# NAME.elf, linked with the board layer and the system layer under newlib
+# (board_common), the time service, newlib and the boards' 64-bit routines
+# (board_div64, board_arith) by the board's linker script, with the board's tick
+# timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
+# build of the time service in its place.
+function(board_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "BOARD;TIMER" "")
+  set(timer timer)
+  if(arg_TIMER)
+    set(timer ${arg_TIMER})
+  endif()
+  set(board ${DEVKIT_BOARD})
+  if(arg_BOARD)
+    set(board ${arg_BOARD})
+  endif()
+  set(tick_timer ${board}_tick_timer)
+  if(arg_NO_TICK_TIMER)
+    set(tick_timer ${board}_no_tick_timer)
+  elseif(arg_OWN_TICK_TIMER)
+    set(tick_timer) # the program's sources bring the tick timer
+  endif()
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${board}_runtime board_common ${tick_timer}
+                        -Wl,--start-group ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
+                        board_arith gcc)
+  get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld)
+  # A linker warning fails the build, as a compiler warning does.
+  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
+  set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
+endfunction()
+
+# A program run on DEVKIT_BOARD by CTest as test BOARD.NAME (labels BOARD and
+# board), checked as run.sh says: its exit code, its console against a file or a
+# pattern.
+function(board_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER" "EXIT;EXPECT;MATCH" "")
+  set(variant)
+  if(arg_NO_TICK_TIMER)
+    set(variant NO_TICK_TIMER)
+  endif()
+  board_program(${name} ${variant} ${arg_UNPARSED_ARGUMENTS})
+  set(checks)
+  if(DEFINED arg_EXIT)
+    list(APPEND checks --exit ${arg_EXIT})
+  endif()
+  if(DEFINED arg_EXPECT)
+    list(APPEND checks --expect ${CMAKE_CURRENT_SOURCE_DIR}/${arg_EXPECT})
+  endif()
+  if(DEFINED arg_MATCH)
+    list(APPEND checks --match ${arg_MATCH})
+  endif()
+  set(run ${PROJECT_SOURCE_DIR}/board/${DEVKIT_BOARD}/run.sh)
+  add_test(NAME ${DEVKIT_BOARD}.${name} COMMAND ${run} ${checks} --timeout 100 $<TARGET_FILE:${name}>)
+  set_tests_properties(${DEVKIT_BOARD}.${name} PROPERTIES TIMEOUT 120 LABELS "${DEVKIT_BOARD};board")
+endfunction()
