@@ -50,9 +50,11 @@ if(DEVKIT_KIT STREQUAL "malta")
 little endian, o32), built with Debian's mipsel-linux-gnu cross compiler.
 
 The time service of the runtime (gettimeofday, settimeofday and four interval
-timers that raise a signal or call a handler) as libtimer.a, with the target's
-headers, and a board layer for each board: start-up object, linker script,
-interrupt levels, tick timer, clock and console.
+timers that raise a signal or call a handler) as libtimer.a; newlib's C and
+maths libraries built for the boards from Debian's newlib-source, with their
+headers; and a board layer for each board: start-up object, linker script,
+interrupt levels, tick timer, clock, console and the system calls under the C
+library.
 
 A GCC specs file builds a board program in one command
 (mipsel-linux-gnu-gcc -specs=malta.specs, or -specs=mipssim.specs), a CMake
