@@ -325,6 +325,7 @@ board_spaced() {
         relocate "$kit"
     done
 }
+
 # The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
 # C++ at -O2 and -O0, and the C program's other endings with their statuses.
 # The same sources on every board, only the specs or toolchain file changed.
