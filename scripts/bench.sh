@@ -336,7 +336,7 @@ page=$work/performance.md
         "$work/os-per-call.tsv" "$work/board-per-call.tsv"
     echo "| \`.text\` of the object, bytes | $(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1) | $(sizes mipsel-linux-gnu-size build/malta-Os/arch/mips/hal/libtimer.a | cut -d'|' -f1) |"
     echo
-    if mipsel-linux-gnu-nm -u build/malta-Os/arch/mips/hal/libtimer.a | grep -qw memcpy; then
+    if mipsel-linux-gnu-nm -u build/malta-Os/arch/mips/hal/libtimer.a | grep -w memcpy >/dev/null; then
         echo "At -Os the object also calls the C library's \`memcpy\`, which the platform's services do"
         echo "not include (the ABI check refuses it)."
     fi

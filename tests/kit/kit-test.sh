@@ -204,7 +204,7 @@ step_package() {
     [ "$(dpkg-deb --field "$deb" Installed-Size)" -gt 0 ] || fail "the .deb has no Installed-Size"
     # A synopsis under 80 characters, then a description of lines that fit 80 columns.
     local synopsis
-    synopsis=$(dpkg-deb --field "$deb" Description | head -1)
+    synopsis=$(dpkg-deb --field "$deb" Description | sed -n 1p) # sed reads to the end: no SIGPIPE
     if [ -z "$synopsis" ] || [ ${#synopsis} -ge 80 ]; then fail "the synopsis '$synopsis'"; fi
     dpkg-deb --field "$deb" Description | awk 'NR > 1 && (length > 80 || !/^ /) {bad=1} END {exit bad || NR < 3}' ||
         fail "the description is missing or has lines over 80 columns"
@@ -229,10 +229,10 @@ step_package() {
     rm -rf "$unpacked"
     dpkg-deb -x "$deb" "$unpacked"
     local doc=$unpacked/usr/share/doc/$deb_name
-    head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    sed -n 1p "$doc/copyright" | grep -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
         fail "the copyright file is not in the machine-readable format"
     grep -qx 'License: Apache-2.0' "$doc/copyright" || fail "the copyright file names no Apache-2.0 licence"
-    zcat "$doc/changelog.Debian.gz" | head -1 | grep -q "^$deb_name ($KIT_VERSION-1) " ||
+    zcat "$doc/changelog.Debian.gz" | sed -n 1p | grep "^$deb_name ($KIT_VERSION-1) " >/dev/null ||
         fail "changelog.Debian.gz does not begin with this version"
 }
 
@@ -514,7 +514,7 @@ $deb_name:i386 install ok installed" ] || fail "in the scratch root: $installed"
         local class=ELF64 program
         [ "$arch" = amd64 ] || class=ELF32
         for program in "$dir/pc/sim" "$dir/build/sim"; do
-            readelf -h "$program" | grep -Eq "Class: +$class" || fail "$program is not an $arch program"
+            readelf -h "$program" | grep -E "Class: +$class" >/dev/null || fail "$program is not an $arch program"
         done
     done
 }
