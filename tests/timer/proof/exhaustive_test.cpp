@@ -53,8 +53,8 @@ TEST(Proof, CatchUpOfEveryIntervalDividingASecondFromEveryMicrosecondBehind) {
             const long long from = expiry.sec * 1000000ll + expiry.usec;
             ASSERT_TRUE(next.usec < usec_per_sec && at > clock && at - clock <= interval &&
                         (at - from) % interval == 0)
-                << "interval " << interval << ", expiry {" << expiry.sec << ", " << usec
-                << "}: {" << next.sec << ", " << next.usec << "}";
+                << "interval " << interval << ", expiry {" << expiry.sec << ", " << usec << "}: {"
+                << next.sec << ", " << next.usec << "}";
         }
     }
 }

@@ -7,8 +7,9 @@
 #ifndef _SYS_TIME_H_
 #define _SYS_TIME_H_
 
+/* clang-format off: struct timeval before the records and calls that use it */
 #include <sys/_timeval.h>
-
 #include <sys/_itimerval.h>
+/* clang-format on */
 
 #endif
