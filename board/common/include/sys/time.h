@@ -7,7 +7,8 @@
 #ifndef _SYS_TIME_H_
 #define _SYS_TIME_H_
 
-/* clang-format off: struct timeval before the records and calls that use it */
+/* struct timeval first: the records and calls that follow use it */
+/* clang-format off */
 #include <sys/_timeval.h>
 #include <sys/_itimerval.h>
 /* clang-format on */
