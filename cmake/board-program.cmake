@@ -8,8 +8,8 @@
 #     _sbd_inittimer reports no timer). board/BOARD/src holds the board's
 #     board_config.h; DEFINITIONS are what the on-target tests may ask of the
 #     board (BOARD_HAS_RTC).
-#   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [TIMER LIBRARY] SOURCES...)
-#   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] SOURCES...)
+#   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [NANO] [TIMER LIBRARY] SOURCES...)
+#   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] [NANO] SOURCES...)
 # Programs and tests are for DEVKIT_BOARD, the board of the preset, unless BOARD
 # names another. board/BOARD/run.sh runs a program on BOARD.
 set(DEVKIT_BOARD_COMMON_DIR ${PROJECT_SOURCE_DIR}/board/common)
@@ -29,7 +29,7 @@ function(board_layer board)
     ${arg_SOURCES})
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
-  target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings)
+  target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings board_sections)
   set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
@@ -37,7 +37,7 @@ function(board_layer board)
   target_compile_definitions(${board}_no_tick_timer PRIVATE BOARD_NO_TICK_TIMER)
   foreach(variant ${board}_tick_timer ${board}_no_tick_timer)
     target_include_directories(${variant} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-    target_link_libraries(${variant} PRIVATE ${board}_runtime devkit_warnings)
+    target_link_libraries(${variant} PRIVATE ${board}_runtime devkit_warnings board_sections)
   endforeach()
 endfunction()
 
@@ -45,9 +45,10 @@ endfunction()
 # (board_common), the time service, newlib and the boards' 64-bit routines
 # (board_div64, board_arith) by the board's linker script, with the board's tick
 # timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
-# build of the time service in its place.
+# build of the time service in its place. NANO builds it on newlib's nano build:
+# its headers, its libraries and the system layer built for it.
 function(board_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER" "BOARD;TIMER" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;OWN_TICK_TIMER;NANO" "BOARD;TIMER" "")
   set(timer timer)
   if(arg_TIMER)
     set(timer ${arg_TIMER})
@@ -62,11 +63,18 @@ function(board_program name)
   elseif(arg_OWN_TICK_TIMER)
     set(tick_timer) # the program's sources bring the tick timer
   endif()
+  set(libc)
+  if(arg_NANO)
+    set(libc _nano)
+  endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${board}_runtime board_common ${tick_timer}
-                        -Wl,--start-group ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
-                        board_arith gcc)
+  if(arg_NANO) # the nano build's newlib.h ahead of the headers both builds share
+    target_include_directories(${name} SYSTEM BEFORE PRIVATE ${NEWLIB_NANO_INCLUDE_DIR})
+  endif()
+  target_link_libraries(${name} PRIVATE ${board}_runtime board_common${libc} ${tick_timer}
+                        -Wl,--start-group ${timer} newlib${libc}_c newlib${libc}_m -Wl,--end-group devkit_warnings
+                        board_div64 board_arith gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})
@@ -81,10 +89,13 @@ endfunction()
 # board), checked as run.sh says: its exit code, its console against a file or a
 # pattern.
 function(board_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER" "EXIT;EXPECT;MATCH" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;NANO" "EXIT;EXPECT;MATCH" "")
   set(variant)
   if(arg_NO_TICK_TIMER)
-    set(variant NO_TICK_TIMER)
+    list(APPEND variant NO_TICK_TIMER)
+  endif()
+  if(arg_NANO)
+    list(APPEND variant NANO)
   endif()
   board_program(${name} ${variant} ${arg_UNPARSED_ARGUMENTS})
   set(checks)

@@ -13,7 +13,12 @@ if(NOT DEFINED MALTA_TARGET_FLAGS OR NOT DEFINED MALTA_TARGET_LINK_FLAGS)
 endif()
 
 set(DEVKIT_MALTA_BOARD_FLAGS -ffreestanding -G0)
-set(DEVKIT_MALTA_BOARD_LINK_FLAGS -nostdlib)
+# Every board program drops what nothing reaches: a program pays only for what it
+# uses of the board layer and the C library, which are built with a section for
+# each function and object (board_sections; newlib in cmake/newlib.cmake).
+set(DEVKIT_MALTA_BOARD_LINK_FLAGS -nostdlib -Wl,--gc-sections)
+add_library(board_sections INTERFACE)
+target_compile_options(board_sections INTERFACE -ffunction-sections -fdata-sections)
 add_compile_options(${DEVKIT_MALTA_BOARD_FLAGS}
                     "$<$<COMPILE_LANGUAGE:CXX>:${DEVKIT_NO_CXX_RUNTIME_FLAGS}>")
 add_link_options(${DEVKIT_MALTA_BOARD_LINK_FLAGS})

@@ -169,6 +169,14 @@ step_install() {
     [ -z "$outside" ] || fail "install with DESTDIR wrote outside the prefix: $outside"
     expect_layout "$dest/opt/kit-test" "install with DESTDIR"
 
+    # No installed file names the source or the build tree: the paths in objects
+    # and in assertion texts are mapped as reproducible builds map them.
+    local tree named
+    for tree in "$source_dir" "$(realpath "$KIT_BUILD_DIR")"; do
+        named=$(grep -rlF -- "$tree" "$dest" || true)
+        [ -z "$named" ] || fail "installed files name $tree: $named"
+    done
+
     # The CMake package's version file accepts the same major version only.
     local version_file pointer_size=4
     version_file=$(find "$prefix" -name '*-config-version.cmake')
@@ -236,7 +244,10 @@ step_package() {
         fail "changelog.Debian.gz does not begin with this version"
 }
 
-# The board example's console, checked line by line.
+# The board example's console, checked line by line. The alarm counts from the
+# tick before setitimer, so it may come up to a tick (50 ms) before 550 ms have
+# passed since the clock was set: how far before depends on how long the program
+# took from settimeofday to setitimer (less with the nano build's printf).
 check_board_output() { # transcript
     local line
     while IFS= read -r line; do
@@ -249,7 +260,7 @@ check_board_output() { # transcript
 ^alarm: SIGALRM came$
 ^periodic work ran 5 times before the alarm, the latest [0-9]+ us late$
 ^next periodic run was due in 50 ms; periodic work stopped$
-^time of day at the alarm: 2026-06-01 12:00:00\.55[0-9]{4} UTC$
+^time of day at the alarm: 2026-06-01 12:00:00\.5[0-9]{5} UTC$
 EOF
 }
 
@@ -291,6 +302,14 @@ step_board() {
             check_paths "$elf.log" "$kit" "$dir"
             run_on_board "$kit" "$board" "$elf"
         done
+
+        # The same with newlib's nano build: its specs file second.
+        local elf=$dir/$board-clock-nano.elf
+        mipsel-linux-gnu-gcc -v -specs="$specs" -specs="${specs%/*}/nano.specs" -O2 src/clock.c -o "$elf" \
+            >"$elf.log" 2>&1 || { cat "$elf.log"; fail "the nano build of clock.c for $board"; }
+        ! grep -i 'warning' "$elf.log" || fail "the nano build of clock.c for $board warns"
+        check_paths "$elf.log" "$kit" "$dir"
+        run_on_board "$kit" "$board" "$elf"
 
         # CMake: the board's toolchain file and find_package.
         cmake -S src -B "build-$board" -G Ninja \
@@ -342,14 +361,31 @@ programs_on() { # kit board dir
     rm -rf "$dir"
     mkdir -p "$dir"
     local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs run=$kit/bin/$board-run
+    local nano=$kit/lib/mipsel-none-elf/lib/$board/nano.specs
     cd "$dir"
-    local opt
-    for opt in -O2 -Os; do
-        board_cc "$specs" libc$opt.log "$opt" "$src/libc_test.c" -o libc$opt.elf
-        "$run" --timeout 60 --match '^libc checks: 0 failed$' libc$opt.elf >libc$opt.console ||
-            { cat libc$opt.console; fail "libc_test.c $opt on the board"; }
-        grep -qx 'stderr: 5' libc$opt.console || fail "fprintf(stderr, ...) did not reach the console"
+    # With newlib's full build, and with its nano build (its specs file second,
+    # floating-point formats asked for).
+    local opt libc
+    for libc in full nano; do
+        local extra=()
+        [ "$libc" = full ] || extra=(-specs="$nano" -u _printf_float)
+        for opt in -O2 -Os; do
+            local name=libc-$libc$opt
+            board_cc "$specs" $name.log "${extra[@]}" "$opt" "$src/libc_test.c" -o $name.elf
+            "$run" --timeout 60 --match '^libc checks: 0 failed$' $name.elf >$name.console ||
+                { cat $name.console; fail "libc_test.c $opt ($libc) on the board"; }
+            grep -qx 'stderr: 5' $name.console || fail "fprintf(stderr, ...) did not reach the console ($libc)"
+        done
     done
+    # The nano build's own newlib.h is the one a program sees with nano.specs.
+    mipsel-linux-gnu-gcc -specs="$specs" -specs="$nano" -M "$src/libc_test.c" >nano.deps || fail "the nano headers"
+    grep -q "$kit/lib/mipsel-none-elf/include/newlib-nano/newlib.h" nano.deps || fail "nano.specs: no newlib-nano/newlib.h"
+    # Floating-point formats are opt-in with the nano build: linked only with -u _printf_float.
+    board_cc "$specs" nofloat.log -specs="$nano" -O2 "$src/libc_test.c" -o nofloat.elf
+    mipsel-linux-gnu-nm --defined-only libc-nano-O2.elf | grep ' _printf_float$' >/dev/null ||
+        fail "no _printf_float with -u _printf_float"
+    ! mipsel-linux-gnu-nm --defined-only nofloat.elf | grep ' _printf_float$' >/dev/null || fail "_printf_float linked unasked"
+
     # No header of the Linux C library: the kit's, newlib's, the compiler's own, and
     # in C++ the compiler's C++ headers.
     local source header
@@ -371,20 +407,35 @@ programs_on() { # kit board dir
         "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
             { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
     done
+    # On the nano build, whose lite exit runs no destructors at exit in a program
+    # that registers nothing with atexit: the lines up to the checks' result.
+    board_cc "$specs" cxx-nano.log -specs="$nano" -u _printf_float -O2 "$src/cxx_test.cpp" -o cxx-nano.elf
+    sed '/^c++ checks:/q' "$src/cxx_test.expected" >cxx-nano.expected
+    "$run" --timeout 60 --expect cxx-nano.expected cxx-nano.elf >cxx-nano.console ||
+        { cat cxx-nano.console; fail "cxx_test.cpp on the nano build"; }
 
     # With CMake, the board's target alone: a program that reaches the time service
-    # only through newlib (time()) links all three in one group.
-    mkdir -p cmake-time
-    printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld\\n", (long)time(NULL)); }\n' \
-        >cmake-time/time.c
-    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$board" \
-        >cmake-time/CMakeLists.txt
-    cmake -S cmake-time -B cmake-time/build -G Ninja \
-        --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" >cmake-time.log 2>&1 &&
-        cmake --build cmake-time/build >>cmake-time.log 2>&1 || { cat cmake-time.log; fail "time() with CMake"; }
-    ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
-    "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
-        { cat cmake-time.console; fail "time.c built with CMake on the board"; }
+    # only through newlib (time()) links all three in one group; the board's nano
+    # target links the nano build (its newlib.h says so).
+    local target
+    for target in "$board" "${board}_nano"; do
+        local t=cmake-$target
+        mkdir -p $t
+        printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld %%d\\n", (long)time(NULL), NANO); }\n' \
+            >$t/time.c
+        printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$target" \
+            >$t/CMakeLists.txt
+        printf '#include <newlib.h>\n#ifdef _NANO_FORMATTED_IO\n#define NANO 1\n#else\n#define NANO 0\n#endif\n' >$t/nano.h
+        sed -i '1i #include "nano.h"' $t/time.c
+        cmake -S $t -B $t/build -G Ninja \
+            --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" >$t.log 2>&1 &&
+            cmake --build $t/build >>$t.log 2>&1 || { cat $t.log; fail "time() with CMake ($target)"; }
+        ! grep -i 'warning' $t.log || fail "the CMake build of time.c warns ($target)"
+        local want="^1767225600 0$"
+        [ "$target" = "$board" ] || want="^1767225600 1$"
+        "$run" --timeout 60 --match "$want" $t/build/t >$t.console ||
+            { cat $t.console; fail "time.c built with CMake on the board ($target)"; }
+    done
 
     # Exceptions and RTTI are off, and the compiler's error says so.
     printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
@@ -399,14 +450,18 @@ programs_on() { # kit board dir
         grep -q -- "$word" $name.log || { cat $name.log; fail "the error for $name.cpp does not name $word"; }
     done
 
-    # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console.
+    # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console;
+    # with both of newlib's builds.
     local ending code status pattern
     while read -r ending code status pattern; do
-        board_cc "$specs" end-$ending-$code.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
-            "$src/libc_test.c" -o end-$ending-$code.elf
-        "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} end-$ending-$code.elf \
-            >end-$ending-$code.console ||
-            { cat end-$ending-$code.console; fail "ending $ending (code $code) on the board"; }
+        for libc in full nano; do
+            local extra=() name=end-$libc-$ending-$code
+            [ "$libc" = full ] || extra=(-specs="$nano")
+            board_cc "$specs" $name.log "${extra[@]}" -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
+                "$src/libc_test.c" -o $name.elf
+            "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} $name.elf >$name.console ||
+                { cat $name.console; fail "ending $ending (code $code, $libc) on the board"; }
+        done
     done <<'ENDINGS'
 1 0 134 ^assertion "1 \+ 1 == 3" failed: file ".*libc_test\.c", line [0-9]+, function: main$
 2 0 134 ^board: ended by signal 6$

@@ -6,12 +6,9 @@
 
 namespace board {
 
-// In signals.cpp: newlib's signal table, ready before the first interrupt.
-void signals_init();
-
 // In program_start.cpp: from a board's start-up, once its devices and vectors are
-// set up, with interrupts masked: the signal table, the static constructors, main
-// with interrupts open, and exit with main's result (the destructors at exit).
+// set up, with interrupts masked: the static constructors, main with interrupts
+// open, and exit with main's result (the destructors at exit).
 [[noreturn]] void run_program();
 
 } // namespace board

@@ -6,6 +6,7 @@
 
 #include "board/frame.h"
 #include "board_port.h"
+#include "cp0.h"
 
 namespace board {
 
@@ -24,10 +25,19 @@ void console_text(const char *text);
 void console_hex(unsigned value); // 0x and eight digits
 
 // In tick_timer.cpp, or in a program's own tick timer.
-// The timer interrupt (line 7), from the exception handler.
-void timer_interrupt(board_frame *frame);
+// The timer interrupt (line 7), from the exception handler. A weak reference: the
+// tick timer is linked only into a program that starts it (through the time
+// service), and without it the dispatch keeps the line quiet itself.
+[[gnu::weak]] void timer_interrupt(board_frame *frame);
 // Drops an interrupt that the reset value of Compare may have left pending.
 void timer_quiet();
+
+// Compare one count behind Count: the pending match, if any, is dropped, and the
+// next is a whole wrap of Count away. For the start-up and the dispatch, which
+// must not link the tick timer for it.
+inline void push_compare_away() {
+    cp0::set_compare(cp0::count() - 1);
+}
 
 } // namespace board
 

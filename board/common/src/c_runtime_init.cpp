@@ -40,7 +40,8 @@ void install_vectors() {
 
 } // namespace
 
-extern "C" [[noreturn]] void board_start() {
+// Cold: it runs once, so it is built for size.
+extern "C" [[noreturn, gnu::cold]] void board_start() {
     board::console_init();
     if ((cp0::config1() & cp0::config1_fp) == 0) {
         board::console_text("board: no FPU; this layer is for the 24Kf (-cpu 24Kf)\n");
@@ -48,6 +49,6 @@ extern "C" [[noreturn]] void board_start() {
     }
     __asm__ volatile("ctc1 $zero, $31"); // round to nearest, no FPU traps
     install_vectors();
-    board::timer_quiet();
+    board::push_compare_away(); // a quiet timer line until the tick timer starts
     board::run_program();
 }

@@ -32,8 +32,9 @@ const char *exception_name(uint32_t code) {
     return name != nullptr ? name : "exception";
 }
 
-// The report goes out without stdio, which may be in the middle of a call.
-[[noreturn]] void fault(const board_frame &frame) {
+// The report goes out without stdio, which may be in the middle of a call. Cold:
+// built for size, off the interrupt's path.
+[[noreturn, gnu::cold]] void fault(const board_frame &frame) {
     const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
     board::console_text("board: ");
     board::console_text(exception_name(code));
@@ -80,7 +81,11 @@ extern "C" void board_exception(board_frame *frame) {
         fault(*frame);
     }
     const uint32_t pending = frame->cause & frame->status & cp0::status_im;
-    if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
-        board::timer_interrupt(frame);
+    if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line))) {
+        if (board::timer_interrupt != nullptr)
+            board::timer_interrupt(frame);
+        else
+            board::push_compare_away(); // no tick timer: Compare matched on its own
+    }
     // Other lines are never opened (see spln); nothing else can be pending here.
 }

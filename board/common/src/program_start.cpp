@@ -5,7 +5,16 @@
 #include "board_common.h"
 
 #include <mips/intr.h>
+#include <newlib.h>
 #include <stdlib.h>
+
+#ifdef _LITE_EXIT
+// Newlib's lite exit (its nano build) runs exit's table only in a program that
+// links atexit for itself, so that a program that registers nothing carries none
+// of it; as newlib's own start-up does there, the destructors are registered
+// through a weak reference, in such a program only.
+extern "C" [[gnu::weak]] int atexit(void (*function)());
+#endif
 
 extern "C" {
 int main();
@@ -28,8 +37,10 @@ void run_destructors() {
 namespace board {
 
 void run_program() {
-    signals_init();
-    atexit(run_destructors); // registered first, so run last
+#ifdef _LITE_EXIT
+    if (atexit != nullptr)
+#endif
+        atexit(run_destructors); // registered first, so run last
     for (const program_function *f = __init_array_start; f != __init_array_end; ++f)
         (*f)();
     spln(SPL_NONE);

@@ -3,24 +3,15 @@
 // time service for an expired interval timer) to the handler that the program set
 // with newlib's signal(). The handler stays installed after each delivery, so a
 // periodic timer reaches it every time (newlib's raise() resets it to SIG_DFL
-// first; this does not). The table is newlib's, allocated by signals_init before
-// the first tick, so that nothing is allocated at interrupt level.
-#include "board_common.h"
-
+// first; this does not). The table is newlib's, which its signal() allocates on
+// the first call, at the program's level. Until then there is no table, and every
+// signal takes its default action: nothing is allocated here, at interrupt level.
+// The table's place in newlib's reentrancy structure differs between the full and
+// the small structure, so this unit is built against the headers of the C library
+// it is linked with.
 #include <reent.h>
 #include <signal.h>
 #include <unistd.h>
-
-// Newlib's, in its signal.c, undeclared in its headers: allocates the table.
-extern "C" int _init_signal(void);
-
-namespace board {
-
-void signals_init() {
-    _init_signal();
-}
-
-} // namespace board
 
 extern "C" int _sig_raise(int, int sig, void *) {
     if (sig <= 0 || sig >= NSIG)

@@ -101,7 +101,7 @@ void set_length(uint32_t usec) {
 namespace board {
 
 void timer_quiet() {
-    cp0::set_compare(cp0::count() - 1);
+    push_compare_away();
 }
 
 // At interrupt level. Counts every tick that has passed, hands them to the callback

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // The runtime that the board layer brings beside newlib: static constructors,
 // interrupt levels, and the delivery of the time service's signals to the
-// handlers of newlib's signal().
+// handlers of newlib's signal(), whose table newlib allocates at the first call,
+// not before main and not in the delivery. Built on both of newlib's builds.
 #include "board/board.h"
 #include "check.h"
 
 #include <errno.h>
 #include <mips/intr.h>
+#include <reent.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,8 +37,14 @@ void count_signal(int sig) {
     ++raised[sig];
 }
 
+extern "C" char __heap_start[];
+
 void signals() {
+    CHECK_EQ(_REENT->_sig_func == nullptr, true); // no table yet
     CHECK_EQ(signal(SIGALRM, count_signal) == SIG_DFL, true);
+    CHECK_EQ(_REENT->_sig_func != nullptr, true);
+    CHECK_EQ(_REENT->_sig_func[SIGALRM] == count_signal, true);
+    void *const heap_top = sbrk(0);
     CHECK_EQ(signal(SIGALRM, count_signal) == count_signal, true);
     CHECK_EQ(_sig_raise(0, SIGALRM, nullptr), 0);
     CHECK_EQ(_sig_raise(0, SIGALRM, nullptr), 0); // the handler stays installed
@@ -53,11 +62,13 @@ void signals() {
         CHECK_EQ(_sig_raise(0, sig, nullptr), -1);
     }
     CHECK_EQ(_sig_raise(0, 0, nullptr), -1);
+    CHECK_EQ(sbrk(0) == heap_top, true); // the deliveries allocated nothing
 }
 
 } // namespace
 
 int main() {
+    CHECK_EQ(sbrk(0) == __heap_start, true); // nothing allocated before main
     CHECK_EQ(constructed, 1);
     levels();
     signals();

@@ -31,15 +31,17 @@ constexpr int32_t days_from_civil(int32_t year, uint32_t month, uint32_t day) {
     return era * 146097 + static_cast<int32_t>(day_of_era) - 719468;
 }
 
-constexpr date_time civil_from_seconds(int64_t seconds) {
-    int64_t days = seconds / seconds_per_day;
-    int64_t rest = seconds % seconds_per_day;
+// Seconds of the time service's 32-bit range: 32-bit arithmetic throughout, so
+// that the RTC's driver needs none of the 64-bit division routines.
+constexpr date_time civil_from_seconds(int32_t seconds) {
+    int32_t days = seconds / seconds_per_day;
+    int32_t rest = seconds % seconds_per_day;
     if (rest < 0) {
         rest += seconds_per_day;
         --days;
     }
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int32_t z = days + 719468;
+    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto day_of_era = static_cast<uint32_t>(z - era * 146097);
     const uint32_t year_of_era =
         (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
@@ -59,9 +61,8 @@ constexpr int64_t seconds_from_civil(const date_time &t) {
 }
 
 // 1 = Sunday, as the RTC counts; 1970-01-01 was a Thursday.
-constexpr uint32_t weekday(int64_t seconds) {
-    const int64_t days =
-        (seconds >= 0 ? seconds : seconds - (seconds_per_day - 1)) / seconds_per_day;
+constexpr uint32_t weekday(int32_t seconds) {
+    const int32_t days = seconds / seconds_per_day - (seconds % seconds_per_day < 0 ? 1 : 0);
     return static_cast<uint32_t>(((days + 4) % 7 + 7) % 7) + 1;
 }
 
@@ -69,7 +70,10 @@ static_assert(days_from_civil(1970, 1, 1) == 0);
 static_assert(seconds_from_civil({2026, 1, 1, 0, 0, 0}) == 1767225600);
 static_assert(civil_from_seconds(951782400) == date_time{2000, 2, 29, 0, 0, 0});
 static_assert(civil_from_seconds(2147483647) == date_time{2038, 1, 19, 3, 14, 7});
+static_assert(civil_from_seconds(-1) == date_time{1969, 12, 31, 23, 59, 59});
+static_assert(civil_from_seconds(-2147483647 - 1) == date_time{1901, 12, 13, 20, 45, 52});
 static_assert(weekday(0) == 5 && weekday(1767225600) == 5); // both Thursdays
+static_assert(weekday(-1) == 4 && weekday(-86400) == 4);    // 1969-12-31, a Wednesday
 
 } // namespace calendar
 

@@ -72,26 +72,39 @@ format format_of(uint8_t b) {
     return {(b & b_binary) != 0, (b & b_24_hour) != 0};
 }
 
-calendar::date_time read_once(const format &f) {
+// The registers of one reading, in the order they are read.
+constexpr reg reading_order[] = {year, month, day, hours, minutes, seconds};
+
+struct raw_reading {
+    uint8_t value[sizeof reading_order];
+    bool operator==(const raw_reading &) const = default;
+};
+
+raw_reading read_once() {
     while (read(status_a) & a_update_in_progress) {
     }
-    const uint32_t yy = f.decode(read(year));
-    return {static_cast<int32_t>(yy < 70 ? 2000 + yy : 1900 + yy),
-            f.decode(read(month)),
-            f.decode(read(day)),
-            f.decode_hour(read(hours)),
-            f.decode(read(minutes)),
-            f.decode(read(seconds))};
+    raw_reading r;
+    for (uint32_t i = 0; i < sizeof reading_order; ++i)
+        r.value[i] = read(reading_order[i]);
+    return r;
 }
 
-// Two equal readings in a row: no update of the RTC fell inside either.
+// Two equal readings in a row: no update of the RTC fell inside either. Decoded
+// once, when settled.
 calendar::date_time read_settled() {
     const board::masked_region masked;
     const format f = format_of(read(status_b));
-    calendar::date_time now = read_once(f);
-    for (calendar::date_time again = read_once(f); !(again == now); again = read_once(f))
+    raw_reading now = read_once();
+    for (raw_reading again = read_once(); !(again == now); again = read_once())
         now = again;
-    return now;
+    const uint8_t *const v = now.value;
+    const uint32_t yy = f.decode(v[0]);
+    return {static_cast<int32_t>(yy < 70 ? 2000 + yy : 1900 + yy),
+            f.decode(v[1]),
+            f.decode(v[2]),
+            f.decode_hour(v[3]),
+            f.decode(v[4]),
+            f.decode(v[5])};
 }
 
 } // namespace
@@ -110,15 +123,20 @@ void _sbd_settod(int seconds_since_1970) {
     const board::masked_region masked;
     const uint8_t b = read(status_b);
     const format f = format_of(b);
+    // The hour apart, in its own format; the rest in a loop of one encoding, which
+    // keeps the driver small.
+    static constexpr reg field_regs[] = {seconds, minutes, weekday, day, month, year, century};
+    const uint32_t field_values[] = {t.second,
+                                     t.minute,
+                                     calendar::weekday(seconds_since_1970),
+                                     t.day,
+                                     t.month,
+                                     static_cast<uint32_t>(t.year % 100),
+                                     static_cast<uint32_t>(t.year / 100)};
     write(status_b, b | b_set);
-    write(seconds, f.encode(t.second));
-    write(minutes, f.encode(t.minute));
     write(hours, f.encode_hour(t.hour));
-    write(weekday, f.encode(calendar::weekday(seconds_since_1970)));
-    write(day, f.encode(t.day));
-    write(month, f.encode(t.month));
-    write(year, f.encode(static_cast<uint32_t>(t.year % 100)));
-    write(century, f.encode(static_cast<uint32_t>(t.year / 100)));
+    for (uint32_t i = 0; i < sizeof field_regs; ++i)
+        write(field_regs[i], f.encode(field_values[i]));
     write(status_b, b & ~b_set);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-/* A board program in standard C through the kit alone: formatted output, the
+/* A board program in standard C through the kit alone, with newlib's full or nano
+ * build (its nano.specs and -u _printf_float): formatted output, the
  * heap to its end, sorting and conversions, the time service's clock behind
  * time(), gmtime(), strftime() and clock(), and a SIGALRM from setitimer reaching
  * a handler set with signal(). Prints "FAILED ..." for each failed check and ends
@@ -41,9 +42,14 @@ static void formats(void) {
     char b[96];
     snprintf(b, sizeof b, "%f|%.2e|%8.3f|%g", 3.25, 12345.678, -2.5, 0.0001);
     check_text(b, "3.250000|1.23e+04|  -2.500|0.0001", __LINE__);
+#ifndef _NANO_FORMATTED_IO
     snprintf(b, sizeof b, "%lld|%llu|%zu|%5d|%-4s|%x", -9000000000ll, 18446744073709551615ull,
              sizeof(long long), -42, "ab", 0xbeefu);
     check_text(b, "-9000000000|18446744073709551615|8|  -42|ab  |beef", __LINE__);
+#else /* newlib's nano formatter: no long long, no C99 size modifiers */
+    snprintf(b, sizeof b, "%ld|%lu|%5d|%-4s|%x", -2000000000l, 4000000000ul, -42, "ab", 0xbeefu);
+    check_text(b, "-2000000000|4000000000|  -42|ab  |beef", __LINE__);
+#endif
     /* Every argument after a %f is read as its own: the old formatter's fault. */
     snprintf(b, sizeof b, "%.1f %d %s", 1.5, 7, "x");
     check_text(b, "1.5 7 x", __LINE__);

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: Apache-2.0
+// The system calls on the console, descriptors 0, 1 and 2: a terminal that is
+// never opened or closed. Any other descriptor is EBADF.
+#include "board_port.h"
+
+#include <errno.h>
+#include <stddef.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool is_console(int fd) {
+    return fd >= 0 && fd <= 2;
+}
+
+} // namespace
+
+extern "C" {
+
+int write(int fd, const void *data, size_t n) {
+    if (!is_console(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    const auto *bytes = static_cast<const char *>(data);
+    for (size_t i = 0; i < n; ++i)
+        board::console_write(bytes[i]);
+    return static_cast<int>(n);
+}
+
+// Waits for the first byte, then takes what has arrived, up to a line's end.
+int read(int fd, void *data, size_t n) {
+    if (!is_console(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    auto *bytes = static_cast<char *>(data);
+    size_t got = 0;
+    while (got < n) {
+        char c;
+        if (!board::console_read(c)) {
+            if (got != 0)
+                break;
+            continue;
+        }
+        bytes[got++] = c == '\r' ? '\n' : c;
+        if (bytes[got - 1] == '\n')
+            break;
+    }
+    return static_cast<int>(got);
+}
+
+int isatty(int fd) {
+    if (is_console(fd))
+        return 1;
+    errno = EBADF;
+    return 0;
+}
+
+int fstat(int fd, struct stat *st) {
+    if (!is_console(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    *st = {};
+    st->st_mode = S_IFCHR | S_IRUSR | S_IWUSR;
+    st->st_blksize = 0; // unbuffered by size: stdio takes its default
+    return 0;
+}
+
+int close(int fd) {
+    if (!is_console(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0; // the console stays open
+}
+
+off_t lseek(int fd, off_t, int) {
+    errno = is_console(fd) ? ESPIPE : EBADF;
+    return -1;
+}
+
+} // extern "C"

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: Apache-2.0
+// The system calls of the board's one process: its end, its id and the default
+// action of a signal.
+#include "board_port.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int board_pid = 1;
+
+} // namespace
+
+extern "C" {
+
+// Where newlib's exit ends, after the atexit functions and the flush of stdio.
+void _exit(int status) {
+    board::end_program(status & 0xff);
+}
+
+int getpid(void) {
+    return board_pid;
+}
+
+// The default action of every signal that raise or abort sends: the program
+// ends with 128 + the signal, as a shell reports it. Cold, as every ending is.
+__attribute__((cold)) int kill(int pid, int sig) {
+    if (pid != board_pid || sig < 0 || sig >= NSIG) {
+        errno = pid != board_pid ? ESRCH : EINVAL;
+        return -1;
+    }
+    if (sig == 0)
+        return 0;
+    static const char report[] = "board: ended by signal ";
+    for (const char c : report)
+        if (c != '\0')
+            board::console_write(c);
+    if (sig >= 10)
+        board::console_write(static_cast<char>('0' + sig / 10));
+    board::console_write(static_cast<char>('0' + sig % 10));
+    board::console_write('\n');
+    _exit(128 + sig);
+}
+
+} // extern "C"
