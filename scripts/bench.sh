@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: Apache-2.0
 # Measures the time service against a literal transcription of its rules, on the
 # Malta board and on the host, with its worst cases and the size of both delivered
-# objects; writes docs/performance.md and draws docs/catch-up.svg.
+# objects, and the sizes of board programs (bench/sizes.sh); writes
+# docs/performance.md, the sizes' section of docs/malta.md, and draws docs/catch-up.svg.
 #   scripts/bench.sh            build, measure, write docs/performance.md and docs/catch-up.svg
 #   scripts/bench.sh --print    the same, but print the page to standard output and write
 #                               nothing (docs/ untouched; `--print >> log` appends)
@@ -204,6 +205,12 @@ worst_of() {
         "$work/worst-per-call.tsv"
 }
 
+# What board programs cost, from the installed kit (bench/sizes.sh): its section of
+# both pages, written also when a target is missed, which fails the command at the end.
+progress "building and running the board programs of bench/sizes from the installed kit"
+sizes_met=1
+bench/sizes.sh build/malta "$work/sizes.md" || sizes_met=0
+
 page=$work/performance.md
 {
     echo "# Performance of the time service"
@@ -349,18 +356,29 @@ page=$work/performance.md
     fi
     echo "-O2 serves users better: most calls and ticks cost far less than at -Os, at interrupt level"
     echo "or masked, where a user pays on every tick, $rom."
+    echo
+    echo "## Board program sizes"
+    echo
+    cat "$work/sizes.md"
 } >"$page"
+
+# docs/malta.md's section between its two marks.
+awk -v sizes="$work/sizes.md" '
+    /^<!-- sizes: / {print; while ((getline line < sizes) > 0) print line; skip = 1; next}
+    /^<!-- end of sizes -->/ {skip = 0}
+    !skip {print}' docs/malta.md >"$work/malta.md"
 
 if [ "$print" -eq 1 ]; then
     cat "$page"
     progress "done (printed; nothing written)"
 else
     # Into place only when whole: a temporary file beside the target, then a rename.
-    for f in performance.md catch-up.svg; do
+    for f in performance.md catch-up.svg malta.md; do
         tmp=$(mktemp "docs/.$f.XXXXXX")
         cat "$work/$f" >"$tmp"
         chmod 644 "$tmp"
         mv -f "$tmp" "docs/$f"
     done
-    progress "done: wrote docs/performance.md and docs/catch-up.svg"
+    progress "done: wrote docs/performance.md, docs/catch-up.svg and docs/malta.md's sizes"
 fi
+[ "$sizes_met" -eq 1 ] || { echo "bench: a board program misses its size target (see its section)" >&2; exit 1; }

@@ -377,6 +377,17 @@ programs_on() { # kit board dir
             grep -qx 'stderr: 5' $name.console || fail "fprintf(stderr, ...) did not reach the console ($libc)"
         done
     done
+    # A program that calls nothing carries neither the time service, the RTC, the
+    # tick timer, the 64-bit division, malloc nor stdio's formatter.
+    printf 'int main(void) { return 0; }\n' >empty.c
+    for libc in full nano; do
+        local extra=() linked
+        [ "$libc" = full ] || extra=(-specs="$nano")
+        board_cc "$specs" empty-$libc.log "${extra[@]}" -O2 empty.c -o empty-$libc.elf
+        linked=$(mipsel-linux-gnu-nm --defined-only empty-$libc.elf | awk '{print $3}' |
+            grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
+        [ -z "$linked" ] || fail "a program that returns at once links $(echo $linked) ($libc)"
+    done
     # The nano build's own newlib.h is the one a program sees with nano.specs.
     mipsel-linux-gnu-gcc -specs="$specs" -specs="$nano" -M "$src/libc_test.c" >nano.deps || fail "the nano headers"
     grep -q "$kit/lib/mipsel-none-elf/include/newlib-nano/newlib.h" nano.deps || fail "nano.specs: no newlib-nano/newlib.h"

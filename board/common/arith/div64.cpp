@@ -2,27 +2,16 @@
 // The compiler's 64-bit division calls, for the board's programs (see div64.h).
 #include "div64.h"
 
-namespace {
-
-// One copy of the unsigned division for both of its calls, which programs (the
-// time service, the tick timer) mostly need together.
-[[gnu::noinline]] std::uint64_t divide_u64(std::uint64_t n, std::uint64_t d,
-                                           std::uint64_t *remainder) {
-    return malta_arith::divide_u64(n, d, remainder);
-}
-
-} // namespace
-
 extern "C" {
 
 std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
-    return divide_u64(n, d, &r);
+    return malta_arith::divide_u64(n, d, &r);
 }
 
 std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
-    divide_u64(n, d, &r);
+    malta_arith::divide_u64(n, d, &r);
     return r;
 }
 
