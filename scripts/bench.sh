@@ -341,9 +341,9 @@ page=$work/performance.md
                  printf "| %s | %s | %s | %s | %s |\n", (k == "handler" ? "program'"'"'s handler" : "signal handler"), best[k], best_in[k], worst[k], worst_in[k]}}' \
         "$work/latency.tsv"
     echo
-    echo "A tick whose match falls in \`setitimer\`'s masked region is already due when \`setitimer\`"
-    echo "programs the board's tick length: the board then sets Compare a few counts ahead, and a"
-    echo "program that calls \`setitimer\` again at once can mask that match too, over and over."
+    echo "A tick whose match falls in \`setitimer\`'s masked region stays pending while \`setitimer\`"
+    echo "programs the board's tick length, and comes in as \`setitimer\` unmasks: a program that"
+    echo "calls \`setitimer\` over and over delays a tick by at most one of its masked regions."
     echo
     echo "## Sizes"
     echo
