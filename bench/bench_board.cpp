@@ -7,7 +7,10 @@
 // real-time clock on the board.
 //
 // Built once for each implementation (see literal/literal_names.h). Built with
-// BENCH_METER_MASKED, the hooks meter the region between masking and unmasking.
+// BENCH_METER_MASKED, the hooks meter the region between masking and unmasking;
+// built with BENCH_DEFAULT_HOOKS, the board has none, and the service's own weak
+// hooks mask through the board layer's spln and splx, as in a program without a
+// thread package.
 #include "bench_board.h"
 
 #include "meter.h"
@@ -37,7 +40,9 @@ unsigned int _sbd_gettimer(void) {
     return bench_gettimer_count;
 }
 
-#ifdef BENCH_METER_MASKED
+#if defined(BENCH_DEFAULT_HOOKS)
+// The service's defaults.
+#elif defined(BENCH_METER_MASKED)
 int __vornthread_intr_disable_all(void) {
     if (bench_meter_masked)
         meter_begin();

@@ -88,6 +88,10 @@ cut -f1 "$variants" | sed 's/^/timer_bench_malta_without_/; s/^/--target /' | xa
 # "implementation<TAB>scenario<TAB>repetitions<TAB>Count ticks<TAB>digest".
 progress "measuring on the Malta board (QEMU, -icount): both implementations"
 board/malta/run.sh --timeout 600 build/malta/bench/timer_bench_malta.elf >"$work/board.log"
+progress "measuring on the Malta board: the delivered service with the board's masking hooks"
+board/malta/run.sh --timeout 600 build/malta/bench/timer_bench_malta_hooks.elf >"$work/hooks.log"
+progress "measuring on the Malta board: the latency from the tick's interrupt to a handler"
+board/malta/run.sh --timeout 600 build/malta/bench/timer_latency_malta.elf >"$work/latency.log"
 progress "measuring on the Malta board: worst cases of the delivered service"
 board/malta/run.sh --timeout 600 build/malta/bench/timer_worst_malta.elf >"$work/worst.log"
 progress "measuring on the Malta board: the delivered object built with -Os"
@@ -99,7 +103,7 @@ while IFS=$'\t' read -r name _; do
 done <"$variants"
 ratio=$(awk -F'\t' '$1 == "calibration" {print $2}' "$work/board.log")
 variant_logs=$(cut -f1 "$variants" | sed 's/^/without_/')
-for log in board worst os $variant_logs; do
+for log in board hooks worst os $variant_logs; do
     awk -F'\t' '$1 == "scenario" {print $2 "\t" $3 "\t" $4 "\t" $5 "\t" $6}' "$work/$log.log" \
         >"$work/$log.tsv"
 done
@@ -136,7 +140,12 @@ per_call() { # tsv scale
         }' "$1"
 }
 per_call "$work/board.tsv" "$ratio" >"$work/board-per-call.tsv"
+per_call "$work/hooks.tsv" "$ratio" >"$work/hooks-per-call.tsv"
 per_call "$work/worst.tsv" "$ratio" >"$work/worst-per-call.tsv"
+# "handler kind<TAB>input<TAB>average<TAB>fewest<TAB>most", in instructions.
+awk -F'\t' -v scale="$ratio" '$1 == "latency" {
+        printf "%s\t%s\t%.1f\t%.0f\t%.0f\n", $2, $3, $5 / $4 * scale, $6 * scale, $7 * scale}' \
+    "$work/latency.log" >"$work/latency.tsv"
 per_call "$work/os.tsv" "$ratio" >"$work/os-per-call.tsv"
 for log in $variant_logs; do
     per_call "$work/$log.tsv" "$ratio" >"$work/$log-per-call.tsv"
@@ -149,16 +158,22 @@ awk -F'\t' '
     $1 == "literal" {l[FILENAME "\t" $2] = $4}
     END {for (k in d) if (!(k in l) || d[k] != l[k]) {split(k, p, "\t"); print "bench: different results in \"" p[2] "\" (" p[1] ")" > "/dev/stderr"; bad = 1}
          exit bad}' "$work/board-per-call.tsv" "$work/host-per-call.tsv"
+# The masking hooks change no result.
+awk -F'\t' 'FNR == NR {d[$2] = $4; next}
+    !($2 in d) || d[$2] != $4 {print "bench: different results with the board'"'"'s masking hooks in \"" $2 "\"" > "/dev/stderr"; bad = 1}
+    END {exit bad}' "$work/board-per-call.tsv" "$work/hooks-per-call.tsv"
 
-# "scenario<TAB>board delivered<TAB>board literal<TAB>host delivered<TAB>host literal"
+# "scenario<TAB>board delivered<TAB>board literal<TAB>host delivered<TAB>host literal<TAB>board
+# delivered with the board's masking hooks"
 awk -F'\t' '
-    FNR == NR {host[$1 "\t" $2] = $3; next}
+    FILENAME ~ /host-per-call/ {host[$1 "\t" $2] = $3; next}
+    FILENAME ~ /hooks-per-call/ {hooks[$2] = $3; next}
     $2 ~ /^check: / {next}
     $1 == "delivered" {order[++n] = $2; bd[$2] = $3}
     $1 == "literal" {bl[$2] = $3}
     END {for (i = 1; i <= n; i++) {s = order[i]
-             printf "%s\t%s\t%s\t%s\t%s\n", s, bd[s], bl[s], host["delivered\t" s], host["literal\t" s]}}' \
-    "$work/host-per-call.tsv" "$work/board-per-call.tsv" >"$work/table.tsv"
+             printf "%s\t%s\t%s\t%s\t%s\t%s\n", s, bd[s], bl[s], host["delivered\t" s], host["literal\t" s], hooks[s]}}' \
+    "$work/host-per-call.tsv" "$work/hooks-per-call.tsv" "$work/board-per-call.tsv" >"$work/table.tsv"
 
 # The catch-up against the jump, in milliseconds, for the picture.
 awk -F'\t' '$1 ~ /^catch-up of a 1 ms timer after a / {
@@ -242,10 +257,15 @@ page=$work/performance.md
     echo "benchmark folds what the calls report into a digest, and the two digests agree (the"
     echo "command fails if they do not)."
     echo
-    echo "| Scenario | Board: delivered | Board: literal | literal / delivered | Host: delivered | Host: literal | literal / delivered |"
-    echo "|---|---:|---:|---:|---:|---:|---:|"
+    echo "The column \"Board: delivered, board's masking hooks\" gives the delivered service once more"
+    echo "with its own weak masking hooks, which mask through the board layer's \`spln\` and \`splx\`,"
+    echo "as a program without a thread package runs it; the other board columns are the service"
+    echo "only. The digests of the two agree."
+    echo
+    echo "| Scenario | Board: delivered, service only | Board: delivered, board's masking hooks | Board: literal | literal / delivered | Host: delivered | Host: literal | literal / delivered |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|"
     awk -F'\t' '{r1 = $2 > 0 ? $3 / $2 : 0; r2 = $4 > 0 ? $5 / $4 : 0
-                 printf "| %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, (r1 >= 100 ? sprintf("%.0f", r1) : sprintf("%.2f", r1)), $4, $5, (r2 >= 100 ? sprintf("%.0f", r2) : sprintf("%.2f", r2))}' \
+                 printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $6, $3, (r1 >= 100 ? sprintf("%.0f", r1) : sprintf("%.2f", r1)), $4, $5, (r2 >= 100 ? sprintf("%.0f", r2) : sprintf("%.2f", r2))}' \
         "$work/table.tsv"
     echo
     echo "Against the service's targets on the board, instructions per call:"
@@ -255,6 +275,7 @@ page=$work/performance.md
     awk -F'\t' -v text="$(sizes mipsel-linux-gnu-size build/malta/arch/mips/hal/libtimer.a | cut -d'|' -f1)" \
         -v literal_text="$(sizes mipsel-linux-gnu-size "$literal_object" | cut -d'|' -f1)" '
         function row(what, figure, limit) {printf "| %s | %s | %s |\n", what, figure, figure + 0 <= limit + 0 ? "yes" : "no"}
+        FILENAME ~ /hooks-per-call/ {h[$2] = $3; next}
         $1 == "delivered" {c[$2] = $3}
         $1 == "delivered" && $2 ~ /^catch-up/ && $3 + 0 > catch + 0 {catch = $3}
         END {
@@ -265,8 +286,11 @@ page=$work/performance.md
             row("gettimeofday: at most 55", c["gettimeofday"], 55)
             row("settimeofday: at most 55", c["settimeofday"], 55)
             row("catch-up, the dearest jump: at most 250", catch, 250)
+            row("getitimer, with the board'"'"'s masking hooks: at most 70", h["getitimer (armed slot)"], 70)
+            row("gettimeofday, with the board'"'"'s masking hooks: at most 55", h["gettimeofday"], 55)
+            row("settimeofday, with the board'"'"'s masking hooks: at most 55", h["settimeofday"], 55)
             row(".text of the object: at most the literal transcription'"'"'s (" literal_text + 0 " bytes)", text + 0, literal_text + 0)
-        }' "$work/board-per-call.tsv"
+        }' "$work/hooks-per-call.tsv" "$work/board-per-call.tsv"
     echo
     echo "The catch-up: the tick after \`settimeofday\` set the clock forward by a jump, with a"
     echo "periodic 1 ms timer armed, which must be moved on past the new time. The literal"
@@ -294,6 +318,39 @@ page=$work/performance.md
     echo "|---|---|---:|"
     awk -F'\t' '{printf "| %s | %s | %s |\n", ($1 == "worst" ? "tick" : "masked"), $2, $3}' \
         "$work/worst-per-call.tsv"
+    echo
+    echo "## Latency to a handler"
+    echo
+    echo "From the Count/Compare match of a tick to the first instruction of the program's handler"
+    echo "(\`bench/latency.cpp\`): slot 3 periodic at 1 ms, with a handler (\`setitimer\` with"
+    echo "\`it_handler\`) or raising its signal to a handler set with \`signal\`, on the board as a"
+    echo "program runs the service: the board layer's tick timer, exception entry and signal"
+    echo "delivery, the service's own masking hooks. The path includes the exception entry's"
+    echo "saving of the registers, the board's count of the ticks passed and the service's tick."
+    echo "In instructions, one a cycle of the emulated CPU under \`-icount\`: the average over 120"
+    echo "ticks, whose matches fall evenly over the six instructions of a Count tick, is exact for"
+    echo "a fixed path; the fewest and the most are to one Count tick ($ratio instructions)."
+    echo
+    echo "| Handler | Input | Average | Fewest | Most |"
+    echo "|---|---|---:|---:|---:|"
+    awk -F'\t' '{printf "| %s | %s | %s | %s | %s |\n", ($1 == "handler" ? "program'"'"'s handler" : "signal handler"), $2, $3, $4, $5}' \
+        "$work/latency.tsv"
+    echo
+    echo "At the best and the worst, with the input of each:"
+    echo
+    echo "| Handler | Best | Input | Worst | Input |"
+    echo "|---|---:|---|---:|---|"
+    awk -F'\t' '{k = $1
+            if (!(k in best) || $4 + 0 < best[k] + 0) {best[k] = $4; best_in[k] = $2}
+            if (!(k in worst) || $5 + 0 > worst[k] + 0) {worst[k] = $5; worst_in[k] = $2}
+            if (!(k in seen)) {seen[k] = 1; order[++n] = k}}
+        END {for (i = 1; i <= n; i++) {k = order[i]
+                 printf "| %s | %s | %s | %s | %s |\n", (k == "handler" ? "program'"'"'s handler" : "signal handler"), best[k], best_in[k], worst[k], worst_in[k]}}' \
+        "$work/latency.tsv"
+    echo
+    echo "A tick whose match falls in \`setitimer\`'s masked region stays pending while \`setitimer\`"
+    echo "programs the board's tick length, and comes in as \`setitimer\` unmasks: a program that"
+    echo "calls \`setitimer\` over and over delays a tick by at most one of its masked regions."
     echo
     echo "## Sizes"
     echo

@@ -6,6 +6,14 @@
 // that no device the layer does not drive can interrupt.
 //
 // A mask, as spln returns it and splx takes it, is the Status bits IE and IM.
+// Level 8 clears IE and leaves IM as it is: with IE clear no line comes in. Every
+// level below 8 opens the same lines, IE and the timer's IM bit set and the other
+// IM bits clear.
+//
+// Both run on every masked call of the time service, so they are a few instructions
+// each, in assembly: di reads Status and clears IE in one instruction, so that no
+// interrupt falls between the read and the change; the return's hazard barrier
+// (jr.hb) makes the new Status hold from the caller's next instruction on.
 #include "cp0.h"
 
 #include <mips/intr.h>
@@ -14,31 +22,49 @@
 namespace {
 
 constexpr uint32_t level_bits = cp0::status_im | cp0::status_ie;
-constexpr uint32_t served_lines = 1u << cp0::timer_line;
-
-uint32_t bits_for_level(int level) {
-    if (level >= SPL_ALL)
-        return 0;
-    if (level < SPL_NONE)
-        level = SPL_NONE;
-    const uint32_t open = served_lines & (0xffu << level);
-    return open != 0 ? (open << cp0::status_im_shift) | cp0::status_ie : 0;
-}
-
-// di clears IE in the same instruction that reads Status, so no interrupt falls
-// between the read and the write back.
-uint32_t exchange_level_bits(uint32_t bits) {
-    const uint32_t old = cp0::disable_interrupts();
-    cp0::set_status((old & ~level_bits) | bits);
-    return old & level_bits;
-}
+constexpr uint32_t open_bits = (1u << (cp0::status_im_shift + cp0::timer_line)) | cp0::status_ie;
+// The immediates of the assembly below.
+static_assert(level_bits == 0xff01 && open_bits == 0x8001 && SPL_ALL == 8,
+              "spln, splx: the assembly's immediates follow Status.IE, Status.IM, the "
+              "timer's line and SPL_ALL");
 
 } // namespace
 
-extern "C" int spln(int level) {
-    return static_cast<int>(exchange_level_bits(bits_for_level(level)));
-}
-
-extern "C" int splx(int mask) {
-    return static_cast<int>(exchange_level_bits(static_cast<uint32_t>(mask) & level_bits));
-}
+// spln(level): below SPL_ALL, Status gets IE and IM from open_bits; at SPL_ALL or
+// above, IE clear. splx(mask): Status gets IE and IM from the mask. Both return IE
+// and IM as they were. (new = old ^ ((old ^ bits) & level_bits) takes the level's
+// bits from `bits` and every other bit from `old`.)
+__asm__(".text\n"
+        ".set push\n"
+        ".set noreorder\n"
+        ".globl spln\n"
+        ".type spln, @function\n"
+        ".ent spln\n"
+        "spln:\n"
+        "    slti  $t0, $a0, 8\n"
+        "    bnez  $t0, 1f\n"
+        "    di    $v0\n" // in the delay slot: on both paths
+        "    jr.hb $ra\n"
+        "    andi  $v0, $v0, 0xff01\n"
+        "1:  xori  $t0, $v0, 0x8001\n"
+        "    andi  $t0, $t0, 0xff01\n"
+        "    xor   $t0, $t0, $v0\n"
+        "    mtc0  $t0, $12\n"
+        "    jr.hb $ra\n"
+        "    andi  $v0, $v0, 0xff01\n"
+        ".end spln\n"
+        ".size spln, . - spln\n"
+        ".globl splx\n"
+        ".type splx, @function\n"
+        ".ent splx\n"
+        "splx:\n"
+        "    di    $v0\n"
+        "    xor   $t0, $v0, $a0\n"
+        "    andi  $t0, $t0, 0xff01\n"
+        "    xor   $t0, $t0, $v0\n"
+        "    mtc0  $t0, $12\n"
+        "    jr.hb $ra\n"
+        "    andi  $v0, $v0, 0xff01\n"
+        ".end splx\n"
+        ".size splx, . - splx\n"
+        ".set pop\n");

@@ -48,6 +48,9 @@ static_assert(longest_tick > 0 && uint64_t{longest_tick} * num / den <= 0xffffff
 // interrupt_soon checks that and tries again when Count got there first.
 constexpr uint32_t compare_lead = board::config::compare_lead;
 
+// Cause.IP of the timer's line: its match is pending.
+constexpr uint32_t timer_pending = 1u << (cp0::cause_ip_shift + cp0::timer_line);
+
 sbd_tick_fn callback;      // null until _sbd_inittimer
 uint32_t length_usec;      // 0 while stopped
 uint64_t length_subcounts; // the same in sub-counts
@@ -149,6 +152,12 @@ void _sbd_settimer(unsigned int usec) {
     if (callback == nullptr)
         __assert_func(__FILE__, __LINE__, "_sbd_settimer", "callback != nullptr");
     set_length(usec);
+    // A match already signalled is left pending: a write of Compare would take its
+    // interrupt back, and a program that sets the length over and over, each time
+    // masked across the match, would never let the tick in. The interrupt counts the
+    // ticks at the new length and arms the next.
+    if ((cp0::cause() & timer_pending) != 0)
+        return;
     if (!arm_next_tick())
         interrupt_soon();
 }
