@@ -16,6 +16,7 @@ class Settings:
     """check_vacuity.py runs the properties alone (no tie), or only those named."""
     tie = True
     only = None        # names of the properties to check; None: all
+    seen = None        # a list that gets the name of every property met, checked or not
     quiet = False
 
 
@@ -36,6 +37,8 @@ class Probe:
 
 def check(name, claim, domain):
     """Proves claim for every input satisfying domain; records a counterexample."""
+    if Settings.seen is not None:
+        Settings.seen.append(name)
     if Settings.only is not None and name not in Settings.only:
         return
     solver = z3.Solver()
@@ -119,7 +122,7 @@ def tie(name, probe, call, model, inputs):
     """The compiled function and the model agree on every input."""
     if not Settings.tie:
         return
-    lines = [call + " " + " ".join(str(x) for x in words) for words in inputs]
+    lines = [(call + " " if call else "") + " ".join(str(x) for x in words) for words in inputs]
     answers = probe.run(lines)
     for words, line, answer in zip(inputs, lines, answers):
         expected = " ".join(str(z3.simplify(e).as_long()) for e in model(*[m.bv(x) for x in words]))

@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Proofs of the time service's arithmetic on 32-bit words, with the z3 SMT solver.
 #   prove_arith.py PROBE PROOF     PROOF: order, timeval, ranges, fit, choice, catch_up
+#   prove_arith.py TICK_PROBE tick PROBE   the tick (tick_model.py) through tick_probe
 # Each model (arith_models.py) follows its function in arch/mips/hal/timer.cpp line by
 # line. A proof first ties the model to the compiled function: inputs on each side of
 # and exactly at every comparison, carry and borrow of the model, as the solver finds
@@ -16,6 +17,7 @@ import z3
 
 from arith_models import M32, USEC, bv, exact_difference, normalised
 import arith_models as m
+import tick_model
 from proof_support import Probe, boundary_inputs, check, failures, tie
 
 INT32_MAX = 0x7FFFFFFF
@@ -279,13 +281,64 @@ def prove_catch_up(probe):
           z3.And(domain, behind >= 0, z3.Not(small), division64))
 
 
+def prove_tick(probe, arith_probe):
+    """The tick as a model step (tick_model.py) against the compiled tick."""
+    t = table_of(arith_probe)
+    words = z3.BitVecs(" ".join(["cs", "cu"] + [f"{n}{i}" for i in range(4) for n in
+                                                ("armed", "es", "eu", "is", "iu", "kind", "a", "b", "c", "d")]), 32)
+    cs, cu = words[0], words[1]
+    slots = [words[2 + tick_model.SLOT_WORDS * i: 2 + tick_model.SLOT_WORDS * (i + 1)] for i in range(4)]
+    near = lambda s: z3.ULT(s - cs + 2**29, 2**30)    # within 2^29 s of the clock
+    domain = [normalised(cu)]
+    for i, (armed, es, eu, is_, iu, kind, a, b, c, d) in enumerate(slots):
+        domain += [z3.ULE(armed, 1), normalised(eu), near(es), stored_interval(is_, iu),
+                   kind == 0 if i < 2 else z3.ULE(kind, 3),
+                   z3.Implies(kind == 2, z3.And(z3.Or(z3.And(a == 0, b == 0), stored_interval(a, b)),
+                                                z3.ULE(a, 1000), stored_interval(c, d))),
+                   z3.Implies(kind == 3, z3.And(near(a), normalised(b))),
+                   z3.Implies(kind < 2, z3.And(a == 0, b == 0, c == 0, d == 0))]
+    domain = z3.And(domain)
+
+    def plus(s, u, ps, pu):
+        return m.timevaladd(s, u, ps, pu)
+
+    # At each slot's comparisons: the expiry at the clock, one microsecond either side;
+    # after one and two intervals at and either side of it; a one-shot slot due; each
+    # kind of handler, the clock set before and after the next slot's expiry; the
+    # seconds at the wrap.
+    corners = [z3.And([armed == 1 for armed, *_ in slots]), cs == m.INT32_MIN, cs == m.INT32_MAX]
+    for i, (armed, es, eu, is_, iu, kind, a, b, c, d) in enumerate(slots):
+        at = lambda ts, tu, offset: z3.And(armed == 1, m.exact_difference(ts, tu, cs, cu) == offset)
+        one_s, one_u = plus(es, eu, is_, iu)
+        two_s, two_u = plus(one_s, one_u, is_, iu)
+        for offset in (-1, 0, 1):
+            corners += [at(es, eu, offset), z3.And(at(one_s, one_u, offset), z3.Or(is_ != 0, iu != 0)),
+                        z3.And(at(two_s, two_u, offset), z3.Or(is_ != 0, iu != 0))]
+        corners += [z3.And(at(es, eu, 0), is_ == 0, iu == 0), z3.And(es == m.INT32_MAX, armed == 1, at(es, eu, 5)),
+                    z3.And(at(es, eu, 7), is_ == 0, iu == 3000)]
+        if i >= 2:
+            for k in (1, 2, 3):
+                corners += [z3.And(at(es, eu, 3), kind == k), z3.And(at(es, eu, 3), kind == k, is_ == 0, iu == 0)]
+            corners += [z3.And(at(es, eu, 3), kind == 2, a == 0, b == 0)]
+        if i == 2:
+            later = slots[3]
+            corners += [z3.And(at(es, eu, 0), kind == 3, later[0] == 1, m.earlier(a, b, later[1], later[2])),
+                        z3.And(at(es, eu, 0), kind == 3, later[0] == 1, m.earlier(later[1], later[2], a, b)),
+                        z3.And(at(es, eu, 0), kind == 3, later[0] == 1, later[1] == a, later[2] == b)]
+    inputs = boundary_inputs(words, domain, lambda: None, corners, 150)
+    tie("clocktick", probe, "", lambda *w: tick_model.tick(t, list(w)), inputs)
+
+
 proofs = {"order": prove_order, "timeval": prove_timeval, "ranges": prove_ranges,
           "fit": prove_fit, "choice": prove_choice, "catch_up": prove_catch_up}
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[2] not in proofs:
-        sys.exit(f"usage: prove_arith.py PROBE {{{','.join(proofs)}}}")
-    proofs[sys.argv[2]](Probe(sys.argv[1]))
+    if len(sys.argv) == 4 and sys.argv[2] == "tick":
+        prove_tick(Probe(sys.argv[1]), Probe(sys.argv[3]))
+    elif len(sys.argv) == 3 and sys.argv[2] in proofs:
+        proofs[sys.argv[2]](Probe(sys.argv[1]))
+    else:
+        sys.exit(f"usage: prove_arith.py PROBE {{{','.join(proofs)}}} | TICK_PROBE tick PROBE")
     if failures:
         print(f"{len(failures)} failed")
         sys.exit(1)
