@@ -100,7 +100,8 @@ uint32_t arith_longest_supported_tick(uint32_t board_longest, uint32_t *entries)
     return length;
 }
 
-uint32_t arith_reselect_tick(uint32_t supported_entries, uint32_t armed_slots, const uint32_t *fits) {
+uint32_t arith_reselect_tick(uint32_t supported_entries, uint32_t armed_slots,
+                             const uint32_t *fits) {
     state = shared_state{};
     supported = static_cast<fit_mask>(supported_entries);
     armed = static_cast<uint8_t>(armed_slots);

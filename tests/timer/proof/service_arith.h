@@ -28,7 +28,8 @@ int arith_settimeofday(arith_time tv, arith_time *clock);
 uint32_t arith_fit_target(arith_time interval, arith_time expiry, uint32_t maxtick_now);
 uint32_t arith_longest_supported_tick(uint32_t board_longest, uint32_t *entries);
 // reselect_tick with these masks: `fits` holds one for each of nslots slots.
-uint32_t arith_reselect_tick(uint32_t supported_entries, uint32_t armed_slots, const uint32_t *fits);
+uint32_t arith_reselect_tick(uint32_t supported_entries, uint32_t armed_slots,
+                             const uint32_t *fits);
 // The width of the fit masks, and the number of slots.
 int arith_fit_mask_bits(void);
 int arith_nslots(void);

@@ -115,8 +115,9 @@ void run(const std::vector<uint32> &w) {
         target::getitimer(which, &r);
         out << static_cast<uint32>(r.it_interval.tv_sec) << ' '
             << static_cast<uint32>(r.it_interval.tv_usec) << ' '
-            << static_cast<uint32>(r.it_value.tv_sec) << ' ' << static_cast<uint32>(r.it_value.tv_usec)
-            << ' ' << (r.it_handler != nullptr ? 1 : 0) << ' ';
+            << static_cast<uint32>(r.it_value.tv_sec) << ' '
+            << static_cast<uint32>(r.it_value.tv_usec) << ' ' << (r.it_handler != nullptr ? 1 : 0)
+            << ' ';
     }
     timeval after{};
     target::gettimeofday(&after, nullptr);
