@@ -292,10 +292,10 @@ def prove_tick(probe, arith_probe):
     domain = [normalised(cu)]
     for i, (armed, es, eu, is_, iu, kind, a, b, c, d) in enumerate(slots):
         domain += [z3.ULE(armed, 1), normalised(eu), near(es), stored_interval(is_, iu),
-                   kind == 0 if i < 2 else z3.ULE(kind, 3),
+                   kind == 0 if i < 2 else z3.ULE(kind, 4),
                    z3.Implies(kind == 2, z3.And(z3.Or(z3.And(a == 0, b == 0), stored_interval(a, b)),
                                                 z3.ULE(a, 1000), stored_interval(c, d))),
-                   z3.Implies(kind == 3, z3.And(near(a), normalised(b))),
+                   z3.Implies(z3.UGE(kind, 3), z3.And(near(a), normalised(b))),
                    z3.Implies(kind < 2, z3.And(a == 0, b == 0, c == 0, d == 0))]
     domain = z3.And(domain)
 
@@ -317,9 +317,10 @@ def prove_tick(probe, arith_probe):
         corners += [z3.And(at(es, eu, 0), is_ == 0, iu == 0), z3.And(es == m.INT32_MAX, armed == 1, at(es, eu, 5)),
                     z3.And(at(es, eu, 7), is_ == 0, iu == 3000)]
         if i >= 2:
-            for k in (1, 2, 3):
+            for k in (1, 2, 3, 4):
                 corners += [z3.And(at(es, eu, 3), kind == k), z3.And(at(es, eu, 3), kind == k, is_ == 0, iu == 0)]
-            corners += [z3.And(at(es, eu, 3), kind == 2, a == 0, b == 0)]
+            corners += [z3.And(at(es, eu, 3), kind == 2, a == 0, b == 0),
+                        z3.And(at(es, eu, 0), kind == 4, is_ == 0, iu == 0, m.earlier(a, b, es, eu))]
         if i == 2:
             later = slots[3]
             corners += [z3.And(at(es, eu, 0), kind == 3, later[0] == 1, m.earlier(a, b, later[1], later[2])),

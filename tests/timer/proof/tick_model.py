@@ -60,7 +60,7 @@ def tick(table, words):
         notes += [z3.If(due, order, bv(0)), z3.If(z3.And(due, z3.Not(handler)), bv(SIGNALS[i]), bv(0)),
                   z3.If(with_handler, late_s, bv(0)), z3.If(with_handler, late_u, bv(0))]
         rearmed = z3.And(with_handler, s["kind"] == 2)
-        clock_set = z3.And(with_handler, s["kind"] == 3)
+        clock_set = z3.And(with_handler, z3.UGE(s["kind"], 3))   # once or twice, to the same effect
         # The handler's setitimer: armed from the clock, or disarmed by a zero value.
         new_s, new_u = m.timevaladd(cs, cu, s["a"], s["b"])
         rearm_armed = z3.Not(is_zero(s["a"], s["b"]))

@@ -7,11 +7,11 @@
 //   KIND A B C D
 // KIND 0: no handler (the slot's signal); 1: a handler that does nothing; 2: one that
 // calls setitimer on its own slot with it_value {A, B} and it_interval {C, D};
-// 3: one that sets the clock to {A, B}. The slots are armed at their expiries, the
-// clock set, and the board ticks once with 0 ticks elapsed. The answer, one line:
-// for each slot its place in the order of notifications (0: none), the signal raised
-// and the handler's lateness; then for each slot what getitimer reports (interval,
-// remaining time, 1 for a handler); the tick's result and the clock after it.
+// 3: one that sets the clock to {A, B}; 4: one that sets it so twice. The slots are armed at their
+// expiries, the clock set, and the board ticks once with 0 ticks elapsed. The answer, one line: for
+// each slot its place in the order of notifications (0: none), the signal raised and the handler's
+// lateness; then for each slot what getitimer reports (interval, remaining time, 1 for a handler);
+// the tick's result and the clock after it.
 #include "fake_board.h"
 #include "target_abi.h"
 
@@ -60,9 +60,10 @@ void handler(const timeval *lateness, void *) {
     if (s.kind == 2) {
         const itimerval request{word_time(s.c, s.d), word_time(s.a, s.b), handler<Which>};
         target::setitimer(Which, &request, nullptr);
-    } else if (s.kind == 3) {
+    } else if (s.kind >= 3) {
         const timeval clock = word_time(s.a, s.b);
-        target::settimeofday(&clock, nullptr);
+        for (uint32 times = s.kind - 2; times > 0; --times)
+            target::settimeofday(&clock, nullptr);
     }
 }
 
