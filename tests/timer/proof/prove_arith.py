@@ -15,12 +15,10 @@ import sys
 
 import z3
 
-from arith_models import M32, USEC, bv, exact_difference, normalised
+from arith_models import INT32_MAX, M32, USEC, bv, exact_difference, normalised
 import arith_models as m
 import tick_model
 from proof_support import Probe, boundary_inputs, check, failures, tie
-
-INT32_MAX = 0x7FFFFFFF
 
 
 def prove_order(probe):
