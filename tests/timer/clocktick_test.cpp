@@ -180,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HandlerCase{{0, 0}, {10, 0}, {10, 0}, {0, 0}, {0, 0}},
                       HandlerCase{{0, 0}, {10, 900000}, {12, 100000}, {1, 200000}, {0, 0}},
                       HandlerCase{{0, 10000}, {10, 0}, {10, 35000}, {0, 35000}, {10, 40000}},
-                      HandlerCase{{1, 0}, {10, 0}, {12, 0}, {2, 0}, {13, 0}}));
+                      HandlerCase{{1, 0}, {10, 0}, {12, 0}, {2, 0}, {13, 0}},
+                      // Just under 2^31 s late (the clock at 101 s + 2^31 s, wrapped):
+                      // the seconds' difference wraps to INT32_MIN, and the borrow
+                      // wraps it on to INT32_MAX.
+                      HandlerCase{
+                          {0, 0}, {101, 500000}, {-2147483547, 0}, {2147483647, 500000}, {0, 0}}));
 
 TEST_F(Clocktick, PeriodicHandlerOverSeveralTicksIsCalledOnce) {
     start();
@@ -338,5 +343,27 @@ INSTANTIATE_TEST_SUITE_P(Clocktick, ZeroGrid,
                                            ZeroGridCase{{1, 0}, {-3, 0}, 5},
                                            ZeroGridCase{{0, 1000}, {-1, 996000}, 6},
                                            ZeroGridCase{{2, 0}, {-4, 0}, 4}));
+
+// A one-shot timer's handler that sets the clock back, once and then again: the slot
+// is disarmed after it whatever the clock says, and is not notified again.
+int set_back_calls;
+void set_back_twice(const timeval *, void *) {
+    ++set_back_calls;
+    for (const timeval back : {timeval{5, 0}, timeval{3, 0}})
+        target::settimeofday(&back, nullptr);
+}
+
+TEST_F(Clocktick, OneShotHandlerSettingTheClockBackTwiceLeavesItDisarmed) {
+    start();
+    arm_at(2, {10, 0}, {0, 0}, set_back_twice);
+    set_clock({10, 0});
+    EXPECT_EQ(fake::tick(0, ctx), maxtick) << "no timer is left armed";
+    ASSERT_EQ(set_back_calls, 1);
+    EXPECT_EQ(clock_at_tick(), (timeval{3, 0}));
+    EXPECT_EQ(report(2).it_value, (timeval{0, 0}));
+    set_clock({20, 0});
+    fake::tick(0, ctx);
+    EXPECT_EQ(set_back_calls, 1);
+}
 
 } // namespace

@@ -73,41 +73,51 @@ constexpr bool descends_to_zero() {
 }
 // The walks of the table (longest_supported_tick, fitting_lengths) stop at the
 // shortest entry by its value, never reaching the 0, and take the first entry not
-// above a length as the longest such entry.
+// above a length as the longest such entry. Each check below takes the ones before
+// it as given, so that a change fails the first check it breaks, and that one alone.
 static_assert(descends_to_zero(),
               "resolutions: each entry shorter than the one before it, the last one 0");
-static_assert(shortest_tick == 1000,
+static_assert(!descends_to_zero() || shortest_tick == 1000,
               "resolutions: the shortest entry must be 1000 us, the length that setitimer "
               "rounds short requests up to and that every board supports (see timerstart "
               "and raise_to_shortest); change those rules with it");
-// The fit masks give entry i the bit 15 - i of 16 (see entry_bit).
-static_assert(nentries <= 16, "resolutions: at most 16 entries, a bit each in the 16-bit "
-                              "fit masks; widen `fitting`, `supported` and entry_bit for more");
+// The fit masks (`fitting`, `supported`): a bit for each entry, entry 0 highest (see
+// entry_bit), so that the longest length left is the highest bit set.
+using fit_mask = uint16_t;
+constexpr int fit_mask_bits = sizeof(fit_mask) * 8;
+static_assert(fit_mask_bits <= 32, "fit_mask: at most 32 bits, the width of reselect_tick's clz");
+static_assert(nentries <= fit_mask_bits,
+              "resolutions: at most as many entries as fit_mask has bits; widen fit_mask for more");
 
 constexpr int nslots = 4;
 // The signal that each slot raises. Its copies elsewhere are listed in
 // docs/changing-the-time-service.md.
 constexpr int itimersig[] = {SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1};
-static_assert(sizeof(itimersig) / sizeof(itimersig[0]) == nslots,
-              "itimersig: one signal for each of the nslots slots");
+constexpr int nsignals = sizeof(itimersig) / sizeof(itimersig[0]);
+static_assert(nsignals == nslots, "itimersig: one signal for each of the nslots slots");
 
-// The same, a byte for each slot, slot 0 lowest, so that the tick walks the signals
-// by shifting.
+// The same, signal_bits for each slot, slot 0 lowest, so that the tick walks the
+// signals by shifting and takes each by signal_mask.
 constexpr uint32_t signal_bits = 8;
-static_assert(nslots * signal_bits <= 32,
-              "itimersig_bytes: a byte for each slot's signal in 32 bits holds 4 slots; "
-              "widen it and the tick's `signals` for more");
+constexpr uint32_t signal_mask = (1u << signal_bits) - 1;
+constexpr bool signals_fit_word = nslots * signal_bits <= 32;
+static_assert(nsignals != nslots || signals_fit_word,
+              "itimersig_bytes: signal_bits for each slot in its 32 bits; fewer slots or "
+              "narrower signals, or widen it and the tick's `signals`");
 constexpr uint32_t pack_signals() {
     uint32_t packed = 0;
+    if (nsignals != nslots || !signals_fit_word)
+        return packed; // reported above
     for (int which = 0; which < nslots; ++which) {
-        if (itimersig[which] <= 0 || itimersig[which] >= 1 << signal_bits)
+        if (itimersig[which] <= 0 || static_cast<uint32_t>(itimersig[which]) > signal_mask)
             return 0;
         packed |= static_cast<uint32_t>(itimersig[which]) << (signal_bits * which);
     }
     return packed;
 }
 constexpr uint32_t itimersig_bytes = pack_signals();
-static_assert(itimersig_bytes != 0, "itimersig: every signal from 1 to 255, to fit its byte");
+static_assert(nsignals != nslots || !signals_fit_word || itimersig_bytes != 0,
+              "itimersig: every signal from 1 to signal_mask, to fit its signal_bits");
 
 // Requests longer than this are refused. An expiry is at most one request ahead of the
 // clock, and a reload adds at most one interval to an expiry not later than the clock:
@@ -156,11 +166,11 @@ struct shared_state {
     // fit its fit target: entry_bit(i) for resolutions[i], the shortest length always
     // set. setitimer ands them over the armed slots and takes the longest length
     // left, so that no re-selection repeats a division for a slot it did not change.
-    uint16_t fitting[nslots];
+    fit_mask fitting[nslots];
     // The entries not above maxtick, in the bits of `fitting`: set by timerstart with
     // maxtick, it starts every re-selection, which then gives maxtick itself when
     // nothing is armed.
-    uint16_t supported;
+    fit_mask supported;
     itimerval itimers[nslots]; // armed slots hold the absolute time of day of expiry
 } state;
 static_assert(nslots <= 8, "armed, marks: a bit for each slot in 8 bits; widen them for more");
@@ -177,8 +187,8 @@ constexpr uint8_t second_interval_flag = 0x40;
 static_assert(1u << (nslots - 1) < second_interval_flag && second_interval_flag < clock_set_flag,
               "marks: every slot's bit must lie below the flags, and the flags in its 8 "
               "bits; with more slots, move the flags up and widen `marks` and `marks_now`");
-constexpr uint16_t (&fitting)[nslots] = state.fitting;
-constexpr uint16_t &supported = state.supported;
+constexpr fit_mask (&fitting)[nslots] = state.fitting;
+constexpr fit_mask &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
 
 // 32-bit seconds wrap on purpose, through unsigned arithmetic.
@@ -281,7 +291,7 @@ int fail(int error) {
 
 // The bit of resolutions[i] in the fit masks (`fitting`, `supported`).
 constexpr uint32_t entry_bit(int i) {
-    return 0x8000u >> i;
+    return static_cast<uint32_t>(fit_mask{1} << (fit_mask_bits - 1)) >> i;
 }
 // The largest table entry not above the board's longest tick; the closing 0 when
 // the board's is below every entry. (A board at 20 s or more stops at entry 0.)
@@ -308,7 +318,7 @@ __attribute__((cold)) int timerstart() {
     if (*res == 0)
         __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
     tick = maxtick = *res;
-    supported = static_cast<uint16_t>(entries);
+    supported = static_cast<fit_mask>(entries);
     _sbd_settimer(tick);
     return 1;
 }
@@ -377,7 +387,7 @@ bool due(int which) {
 }
 
 // Moves on to the next slot that is armed (in `armed_now`) and due at `now`, with
-// its bit and its signal in the low byte; false when no armed slot is left after
+// its bit and its signal in the low signal_bits; false when no armed slot is left after
 // this one.
 bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t armed_now,
               const timeval &now) {
@@ -401,7 +411,7 @@ void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void
         timevalsub(&lateness, &slot->it_value);
         slot->it_handler(&lateness, ctx);
     } else {
-        _sig_raise(0, static_cast<int>(signals & 0xff), ctx);
+        _sig_raise(0, static_cast<int>(signals & signal_mask), ctx);
     }
 }
 
@@ -435,7 +445,7 @@ bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks
 TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
     itimerval *slot = &s.itimers[which];
     uint32_t mine = bit(which);
-    uint32_t signals = itimersig_bytes >> (signal_bits * which); // this slot's in the low byte
+    uint32_t signals = itimersig_bytes >> (signal_bits * which); // this slot's lowest
     for (;;) {
         // Only this slot's bit and clock_set_flag are read after the notification:
         // clearing them all is clearing those.
@@ -546,7 +556,7 @@ uint32_t fit_target(const itimerval &slot) {
 // The walk ends at the shortest entry, by its value (never at the closing 0, see
 // descends_to_zero), and the entry's bit moves with it. Every divisor is an entry
 // above the shortest, never 0.
-uint16_t fitting_lengths(uint32_t target) {
+fit_mask fitting_lengths(uint32_t target) {
     uint32_t lengths = entry_bit(shortest_tick_entry);
     if (target == 0)
         target = 1; // which no entry divides
@@ -554,7 +564,7 @@ uint16_t fitting_lengths(uint32_t target) {
     for (const uint32_t *res = resolutions; *res != shortest_tick; ++res, bit_of_res >>= 1)
         if (target % *res == 0)
             lengths |= bit_of_res;
-    return static_cast<uint16_t>(lengths);
+    return static_cast<fit_mask>(lengths);
 }
 
 // The longest entry of resolutions, not above maxtick, that every armed slot's fit
@@ -563,7 +573,7 @@ uint16_t fitting_lengths(uint32_t target) {
 // `supported` and every `fitting` have, so that it is never 0 for the clz.
 uint32_t reselect_tick() {
     uint32_t common = supported;
-    const uint16_t *fits = fitting;
+    const fit_mask *fits = fitting;
     for (uint32_t slots = armed; slots != 0; slots >>= 1, ++fits)
         if ((slots & 1) != 0)
             common &= *fits;

@@ -8,6 +8,11 @@
 //   add AS AU BS BU | sub AS AU BS BU | advance TS TU USEC
 //   in_range S U | raise S U | fit TARGET
 //   catch_up NS NU ES EU IS IU
+//   masks                       the fit masks' width and the number of slots
+//   settod S U COUNT            settimeofday's result (0 or -1 as a word) and the clock
+//   fit_target IS IU ES EU MAXTICK | longest BOARD_LONGEST (length and entries)
+//   reselect SUPPORTED ARMED FIT0 FIT1 ... (one fit mask for each slot)
+#include "fake_board.h"
 #include "service_arith.h"
 
 #include <cstdio>
@@ -52,6 +57,22 @@ int main() {
             std::printf("%u\n", arith_fitting_lengths(w.at(0)));
         } else if (name == "catch_up") {
             put(arith_catch_up(t(0), t(2), t(4)));
+        } else if (name == "masks") {
+            std::printf("%d %d\n", arith_fit_mask_bits(), arith_nslots());
+        } else if (name == "settod") {
+            fake::board().count = w.at(2);
+            arith_time clock{};
+            const int result = arith_settimeofday(t(0), &clock);
+            std::printf("%u %u %u\n", static_cast<uint32_t>(result), clock.sec, clock.usec);
+        } else if (name == "fit_target") {
+            std::printf("%u\n", arith_fit_target(t(0), t(2), w.at(4)));
+        } else if (name == "longest") {
+            uint32_t entries = 0;
+            const uint32_t length = arith_longest_supported_tick(w.at(0), &entries);
+            std::printf("%u %u\n", length, entries);
+        } else if (name == "reselect") {
+            w.resize(2 + static_cast<size_t>(arith_nslots()));
+            std::printf("%u\n", arith_reselect_tick(w.at(0), w.at(1), &w.at(2)));
         } else {
             std::fprintf(stderr, "arith_probe: unknown call '%s'\n", name.c_str());
             return 2;

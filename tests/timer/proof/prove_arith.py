@@ -1,259 +1,91 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: Apache-2.0
 # Proofs of the time service's arithmetic on 32-bit words, with the z3 SMT solver.
-#   prove_arith.py PROBE PROOF     PROOF: order, timeval, ranges, fit, catch_up
-# Each model below follows its function in arch/mips/hal/timer.cpp line by line. A
-# proof first ties the model to the compiled function: the solver's corner cases and
-# random inputs go through both (the function through PROBE, arith_probe), which must
-# agree; then it proves the function's properties on the model for every input in
-# the service's contract. Exits 1 on a difference or a counterexample.
-import random
-import subprocess
+#   prove_arith.py PROBE PROOF     PROOF: order, timeval, ranges, fit, choice, catch_up
+#   prove_arith.py TICK_PROBE tick PROBE   the tick (tick_model.py) through tick_probe
+# Each model (arith_models.py) follows its function in arch/mips/hal/timer.cpp line by
+# line. A proof first ties the model to the compiled function: inputs on each side of
+# and exactly at every comparison, carry and borrow of the model, as the solver finds
+# them, then a random sample, go through both (the function through PROBE,
+# arith_probe), which must agree; then it proves the function's properties on the
+# model for every input in the service's contract. Every property is stated over the
+# model's results against a definition of its own; check_vacuity.py shows that each
+# can fail. Exits 1 on a difference or a counterexample.
 import sys
-import time
 
 import z3
 
-USEC = 1000000
-M32 = 0xFFFFFFFF
-
-
-def bv(value, bits=32):
-    return z3.BitVecVal(value, bits)
-
-
-def u32(expr):
-    return z3.simplify(expr).as_long()
-
-
-class Probe:
-    def __init__(self, path):
-        self.path = path
-
-    def run(self, lines):
-        out = subprocess.run([self.path], input="\n".join(lines) + "\n", capture_output=True,
-                             text=True, check=True).stdout.split("\n")
-        return out[: len(lines)]
-
-
-failures = []
-
-
-def check(name, claim, domain):
-    """Proves claim for every input satisfying domain; records a counterexample."""
-    solver = z3.Solver()
-    solver.set("timeout", 240000)
-    solver.add(domain, z3.Not(claim))
-    started = time.monotonic()
-    verdict = solver.check()
-    seconds = time.monotonic() - started
-    if verdict == z3.unsat:
-        print(f"proved: {name} ({seconds:.1f} s)")
-        return
-    what = solver.model() if verdict == z3.sat else "solver gave up"
-    failures.append(f"{name}: counterexample {what}")
-    print(f"NOT PROVED: {name}: {what}")
-
-
-def corner_inputs(variables, domain, corners, count):
-    """Inputs in domain: one for each corner condition the solver can meet, then random."""
-    found = []
-    for corner in corners:
-        solver = z3.Solver()
-        solver.add(domain, corner)
-        if solver.check() == z3.sat:
-            model = solver.model()
-            found.append([model.eval(v, model_completion=True).as_long() for v in variables])
-    rng = random.Random(20)
-    while len(found) < len(corners) + count:
-        # Random words, kept where the domain allows them: each variable in turn, the
-        # solver completing the rest.
-        solver = z3.Solver()
-        solver.add(domain)
-        for v in variables:
-            guess = rng.choice([rng.getrandbits(32), rng.randrange(0, USEC), rng.randrange(0, 2)])
-            solver.push()
-            solver.add(v == guess)
-            if solver.check() != z3.sat:
-                solver.pop()
-        if solver.check() == z3.sat:
-            model = solver.model()
-            found.append([model.eval(v, model_completion=True).as_long() for v in variables])
-    return found
-
-
-def tie(name, probe, call, model, inputs):
-    """The compiled function and the model agree on every input."""
-    lines = [call + " " + " ".join(str(x) for x in words) for words in inputs]
-    answers = probe.run(lines)
-    for words, line, answer in zip(inputs, lines, answers):
-        expected = " ".join(str(u32(e)) for e in model(*[bv(x) for x in words]))
-        if answer.strip() != expected:
-            failures.append(f"{name}: '{line}' gives {answer!r}, the model {expected!r}")
-            print(f"DIFFERENT: {name}: '{line}' gives {answer!r}, the model {expected!r}")
-            return
-    print(f"tied: {name}, {len(inputs)} inputs through the model and the compiled function")
-
-
-def normalised(usec):
-    return z3.ULT(usec, USEC)
-
-
-# ---------------------------------------------------------------------------
-# Models, line by line.
-
-def earlier(ts, tu, us, uu):
-    ahead = us - ts                                   # wrapping_sub(u.tv_sec, t.tv_sec)
-    decides = z3.If(ahead != 0, ahead, uu - tu)       # ahead != 0 ? ahead : u.usec - t.usec
-    return decides > 0                                # signed
-
-
-def remaining(ns, nu, is_armed, es, eu):
-    ahead = es - ns
-    left_sec, left_usec = ahead, eu - nu
-    negative = left_usec < 0
-    left_usec = z3.If(negative, left_usec + USEC, left_usec)
-    left_sec = z3.If(negative, ahead - 1, left_sec)
-    zero = z3.Not(z3.And(is_armed != 0, (ahead | left_sec) >= 0))
-    return z3.If(zero, bv(0), left_sec), z3.If(zero, bv(0), left_usec)
-
-
-def timevaladd(as_, au, bs, bu):
-    sec = as_ + bs
-    usec = au + bu
-    carry = usec >= USEC                              # signed compare with usec_per_sec
-    return z3.If(carry, sec + 1, sec), z3.If(carry, usec - USEC, usec)
-
-
-def timevalsub(as_, au, bs, bu):
-    sec = as_ - bs
-    usec = au - bu
-    borrow = usec < 0
-    return z3.If(borrow, sec - 1, sec), z3.If(borrow, usec + USEC, usec)
-
-
-def advance(ts, tu, usec, quotient=None, remainder=None):
-    """quotient/remainder: usec / 1000000 and usec % 1000000 as the proof sees them."""
-    big = z3.UGE(usec, USEC)
-    ts = z3.If(big, ts + (z3.UDiv(usec, bv(USEC)) if quotient is None else quotient), ts)
-    usec = z3.If(big, z3.URem(usec, bv(USEC)) if remainder is None else remainder, usec)
-    tu = tu + usec
-    carry = tu >= USEC
-    return z3.If(carry, ts + 1, ts), z3.If(carry, tu - USEC, tu)
-
-
-def in_range(sec, usec):
-    return z3.And(z3.ULE(sec, 100000000), z3.ULT(usec, USEC))
-
-
-def raise_to_shortest(sec, usec):
-    raise_it = z3.And(sec == 0, z3.ULT(usec - 1, 1000 - 1))
-    return sec, z3.If(raise_it, bv(1000), usec)
-
-
-def fitting_lengths(table, target):
-    shortest = table.index(1000)
-    lengths = bv(0x8000 >> shortest)
-    target = z3.If(target == 0, bv(1), target)
-    entry_bit = 0x8000
-    for length in table[:shortest]:                   # until *res == shortest_tick
-        lengths = z3.If(z3.URem(target, bv(length)) == 0, lengths | entry_bit, lengths)
-        entry_bit >>= 1
-    return lengths
-
-
-def catch_up(ns, nu, es, eu, is_, iu, rem64=None, step_sec64=None, rem32=None):
-    """rem64/step_sec64/rem32: the remainder and quotients as the proofs see them, the
-    solver's own division where not given."""
-    behind_sec = ns - es
-    behind_usec = nu - eu
-    small = z3.And(is_ == 0, z3.URem(bv(USEC), iu) == 0)
-    rest = z3.URem(behind_usec + USEC, iu) if rem32 is None else rem32
-    small_ahead = (bv(0), iu - rest)
-    whole = z3.ZeroExt(32, is_) * USEC + z3.ZeroExt(32, iu)
-    behind = z3.ZeroExt(32, behind_sec) * USEC + z3.SignExt(32, behind_usec)
-    step = whole - (z3.URem(behind, whole) if rem64 is None else rem64)
-    low = z3.Extract(31, 0, step)
-    step_sec = z3.Extract(31, 0, z3.UDiv(step, bv(USEC, 64)) if step_sec64 is None else step_sec64)
-    big_ahead = (step_sec, low - step_sec * USEC)
-    ahead_s = z3.If(small, small_ahead[0], big_ahead[0])
-    ahead_u = z3.If(small, small_ahead[1], big_ahead[1])
-    return timevaladd(ns, nu, ahead_s, ahead_u)
-
-
-# ---------------------------------------------------------------------------
-# Exact values, for the properties: times in 64-bit microseconds.
-
-def exact_difference(fs, fu, ts, tu):
-    """From f to t: the wrapped difference of seconds read signed, in microseconds."""
-    return z3.SignExt(32, ts - fs) * USEC + z3.SignExt(32, tu) - z3.SignExt(32, fu)
+from arith_models import INT32_MAX, M32, USEC, bv, exact_difference, normalised
+import arith_models as m
+import tick_model
+from proof_support import Probe, boundary_inputs, check, failures, tie
 
 
 def prove_order(probe):
     ts, tu, us, uu, vs, vu, armed = z3.BitVecs("ts tu us uu vs vu armed", 32)
     domain = z3.And(normalised(tu), normalised(uu))
-    reach = z3.And(us - ts != bv(0x80000000))         # less than 2^31 s apart either way
-    corners = [us == ts, uu == tu, us - ts == 1, ts - us == 1, us - ts == 0x7FFFFFFF,
-               ts == 0x7FFFFFFF, us == 0x80000000, uu == USEC - 1, tu == 0]
-    inputs = corner_inputs([ts, tu, us, uu], domain, corners, 300)
-    tie("earlier", probe, "earlier", lambda a, b, c, d: [z3.If(earlier(a, b, c, d), bv(1), bv(0))], inputs)
-    inputs = corner_inputs([ts, tu, armed, us, uu], z3.And(domain, z3.Or(armed == 0, armed == 1)),
-                           corners + [armed == 0], 300)
-    tie("remaining", probe, "remaining", lambda a, b, c, d, e: list(remaining(a, b, c, d, e)), inputs)
+    reach = us - ts != bv(0x80000000)                 # less than 2^31 s apart either way
+    inputs = boundary_inputs([ts, tu, us, uu], domain, lambda: m.earlier(ts, tu, us, uu),
+                             [us == INT32_MAX, ts == INT32_MAX], 300)
+    tie("earlier", probe, "earlier", lambda a, b, c, d: [z3.If(m.earlier(a, b, c, d), bv(1), bv(0))],
+        inputs)
+    slot = z3.Or(armed == 0, armed == 1)
+    inputs = boundary_inputs([ts, tu, armed, us, uu], z3.And(domain, slot),
+                             lambda: m.remaining(ts, tu, armed, us, uu), [armed == 0], 300)
+    tie("remaining", probe, "remaining", lambda *w: list(m.remaining(*w)), inputs)
 
     check("earlier(t, u) exactly when u - t > 0, for times less than 2^31 s apart",
-          earlier(ts, tu, us, uu) == (exact_difference(ts, tu, us, uu) > 0), z3.And(domain, reach))
-    check("earlier is irreflexive", z3.Not(earlier(ts, tu, ts, tu)), domain)
-    check("earlier is asymmetric", z3.Implies(earlier(ts, tu, us, uu), z3.Not(earlier(us, uu, ts, tu))),
-          z3.And(domain, reach))
+          m.earlier(ts, tu, us, uu) == (exact_difference(ts, tu, us, uu) > 0), z3.And(domain, reach))
+    check("earlier is irreflexive", z3.Not(m.earlier(ts, tu, ts, tu)), domain)
+    check("earlier is asymmetric",
+          z3.Implies(m.earlier(ts, tu, us, uu), z3.Not(m.earlier(us, uu, ts, tu))), z3.And(domain, reach))
     span = z3.SignExt(32, us - ts) + z3.SignExt(32, vs - us)   # seconds from t to v, unwrapped
     check("earlier is transitive where the three times stay within its reach",
-          z3.Implies(z3.And(earlier(ts, tu, us, uu), earlier(us, uu, vs, vu)), earlier(ts, tu, vs, vu)),
+          z3.Implies(z3.And(m.earlier(ts, tu, us, uu), m.earlier(us, uu, vs, vu)), m.earlier(ts, tu, vs, vu)),
           z3.And(domain, normalised(vu), reach, span > -(2**31), span < 2**31 - 1))
     plain = z3.Or(ts < us, z3.And(ts == us, tu < uu))
     check("earlier agrees with the plain order where the difference of seconds does not wrap",
-          earlier(ts, tu, us, uu) == plain,
+          m.earlier(ts, tu, us, uu) == plain,
           z3.And(domain, z3.BVSubNoOverflow(us, ts), z3.BVSubNoUnderflow(us, ts, True)))
-    ls, lu = remaining(ts, tu, armed, us, uu)
-    due = z3.Or(armed == 0, z3.Not(earlier(ts, tu, us, uu)))
+    ls, lu = m.remaining(ts, tu, armed, us, uu)
+    due = z3.Or(armed == 0, exact_difference(ts, tu, us, uu) <= 0)
     check("remaining is zero exactly when the slot is disarmed or due",
-          z3.And(ls == 0, lu == 0) == due, z3.And(domain, reach, z3.Or(armed == 0, armed == 1)))
+          z3.And(ls == 0, lu == 0) == due, z3.And(domain, reach, slot))
     borrow = z3.ULT(uu, tu)
     check("otherwise remaining is the expiry less the clock, normalised",
           z3.Implies(z3.Not(due), z3.And(lu == z3.If(borrow, uu + USEC - tu, uu - tu),
                                          ls == us - ts - z3.If(borrow, bv(1), bv(0)))),
-          z3.And(domain, reach, z3.Or(armed == 0, armed == 1)))
+          z3.And(domain, reach, slot))
 
 
 def prove_timeval(probe):
     as_, au, bs, bu, n = z3.BitVecs("as au bs bu n", 32)
     domain = z3.And(normalised(au), normalised(bu))
-    corners = [au + bu == USEC, au + bu == USEC - 1, au == bu, au == USEC - 1, bu == USEC - 1,
-               as_ == M32, bs == 0x7FFFFFFF, au == 0]
-    inputs = corner_inputs([as_, au, bs, bu], domain, corners, 300)
-    tie("timevaladd", probe, "add", lambda *w: list(timevaladd(*w)), inputs)
-    tie("timevalsub", probe, "sub", lambda *w: list(timevalsub(*w)), inputs)
-    adv_corners = [n == M32, n == USEC, n == USEC - 1, au + z3.URem(n, bv(USEC)) == USEC, n == 0]
-    inputs = corner_inputs([as_, au, n], normalised(au), adv_corners, 300)
-    tie("advance", probe, "advance", lambda *w: list(advance(*w)), inputs)
+    inputs = boundary_inputs([as_, au, bs, bu], domain,
+                             lambda: (m.timevaladd(as_, au, bs, bu), m.timevalsub(as_, au, bs, bu)),
+                             [as_ == M32, bs == INT32_MAX], 300)
+    tie("timevaladd", probe, "add", lambda *w: list(m.timevaladd(*w)), inputs)
+    tie("timevalsub", probe, "sub", lambda *w: list(m.timevalsub(*w)), inputs)
+    inputs = boundary_inputs([as_, au, n], normalised(au), lambda: m.advance(as_, au, n),
+                             [n == M32], 300)
+    tie("advance", probe, "advance", lambda *w: list(m.advance(*w)), inputs)
 
     total = z3.ZeroExt(32, au) + z3.ZeroExt(32, bu)
-    s, u = timevaladd(as_, au, bs, bu)
+    s, u = m.timevaladd(as_, au, bs, bu)
     check("timevaladd: normalised, the exact sum modulo 2^32 s",
           z3.And(normalised(u), z3.ZeroExt(32, u) == z3.URem(total, bv(USEC, 64)),
                  s == as_ + bs + z3.Extract(31, 0, z3.UDiv(total, bv(USEC, 64)))), domain)
-    s, u = timevalsub(as_, au, bs, bu)
+    s, u = m.timevalsub(as_, au, bs, bu)
     check("timevalsub: normalised, the exact difference modulo 2^32 s",
           z3.And(normalised(u), u == z3.If(z3.UGE(au, bu), au - bu, au + USEC - bu),
                  s == as_ - bs - z3.If(z3.UGE(au, bu), bv(0), bv(1))), domain)
-    # The division by a second as it defines quotient and remainder (q = 0, r = n
-    # below a second): the clock moves on by q seconds and r microseconds, with one
-    # carry. Since q * 1000000 + r is n, that is the exact sum.
+    # The division by a second as it defines quotient and remainder: n is q seconds
+    # and r microseconds, r below a second. The clock moves on by exactly that, with
+    # one carry.
     q, r = z3.BitVecs("q r", 32)
     division = z3.And(z3.ULT(r, USEC), z3.ULT(q, 4295),
-                      z3.ZeroExt(32, q) * USEC + z3.ZeroExt(32, r) == z3.ZeroExt(32, n),
-                      z3.Implies(z3.ULT(n, USEC), z3.And(q == 0, r == n)))
-    s, u = advance(as_, au, n, q, r)
+                      z3.ZeroExt(32, q) * USEC + z3.ZeroExt(32, r) == z3.ZeroExt(32, n))
+    s, u = m.advance(as_, au, n, (q, r))
     carry = z3.UGE(au + r, USEC)
     check("advance: normalised, the clock plus any 32-bit count of microseconds modulo 2^32 s",
           z3.And(normalised(u), s == as_ + q + z3.If(carry, bv(1), bv(0)),
@@ -262,39 +94,120 @@ def prove_timeval(probe):
 
 
 def prove_ranges(probe):
-    sec, usec = z3.BitVecs("sec usec", 32)
-    corners = [sec == 100000000, sec == 100000001, usec == USEC - 1, usec == USEC, sec == M32,
-               usec == M32, z3.And(sec == 0, usec == 0), z3.And(sec == 0, usec == 1),
-               z3.And(sec == 0, usec == 999), z3.And(sec == 0, usec == 1000), z3.And(sec == 1, usec == 1)]
-    inputs = corner_inputs([sec, usec], z3.BoolVal(True), corners, 300)
-    tie("in_range", probe, "in_range", lambda s, u: [z3.If(in_range(s, u), bv(1), bv(0))], inputs)
-    tie("raise_to_shortest", probe, "raise", lambda s, u: list(raise_to_shortest(s, u)), inputs)
+    sec, usec, count = z3.BitVecs("sec usec count", 32)
+    inputs = boundary_inputs([sec, usec], z3.BoolVal(True),
+                             lambda: (m.in_range(sec, usec), m.raise_to_shortest(sec, usec)),
+                             [sec == M32, usec == M32, z3.And(sec == 1, usec == 1)], 300)
+    tie("in_range", probe, "in_range", lambda s, u: [z3.If(m.in_range(s, u), bv(1), bv(0))], inputs)
+    tie("raise_to_shortest", probe, "raise", lambda s, u: list(m.raise_to_shortest(s, u)), inputs)
     rule = z3.And(sec >= 0, z3.ULE(sec, 100000000), z3.ULT(usec, 1000000), usec >= 0)
     check("in_range: tv_sec 0 to 100000000 and tv_usec 0 to 999999, negative words refused",
-          in_range(sec, usec) == rule, z3.BoolVal(True))
-    rs, ru = raise_to_shortest(sec, usec)
+          m.in_range(sec, usec) == rule, z3.BoolVal(True))
+    rs, ru = m.raise_to_shortest(sec, usec)
     raised = z3.And(sec == 0, z3.UGE(usec, 1), z3.ULE(usec, 999))
     check("raise_to_shortest: 0 s and 1 to 999 us become 1000 us, all else unchanged",
           z3.And(rs == sec, ru == z3.If(raised, bv(1000), usec)), z3.BoolVal(True))
 
+    # settimeofday: the clock it leaves, from {7, 7}, with the board's count taken off.
+    inputs = boundary_inputs([sec, usec, count], z3.BoolVal(True), lambda: m.settimeofday(sec, usec, count),
+                             [usec == M32, usec == 0x80000000, count == M32], 300)
+    tie("settimeofday", probe, "settod", lambda *w: list(m.settimeofday(*w)), inputs)
+    # The count divided by a second as the definition has it (see advance).
+    q, r = z3.BitVecs("q r", 32)
+    division = z3.And(z3.ULT(r, USEC), z3.ULT(q, 4295),
+                      z3.ZeroExt(32, q) * USEC + z3.ZeroExt(32, r) == z3.ZeroExt(32, count))
+    result, cs, cu = m.settimeofday(sec, usec, count, (q, r))
+    accepted = z3.And(usec >= 0, usec < USEC)
+    check("settimeofday: refuses tv_usec outside 0 to 999999, with -1 and the clock unchanged",
+          z3.If(accepted, result == 0, z3.And(result == M32, cs == 7, cu == 7)), division)
+    # The clock plus the count, with one carry, is the time set.
+    carry = z3.UGE(cu + r, USEC)
+    check("settimeofday: otherwise the clock, normalised, plus the board's count is the time set",
+          z3.Implies(accepted, z3.And(normalised(cu), cu + r - z3.If(carry, bv(USEC), bv(0)) == usec,
+                                      cs + q + z3.If(carry, bv(1), bv(0)) == sec)),
+          division)
+
+
+def table_of(probe):
+    table = [int(x) for x in probe.run(["table"])[0].split()][:-1]
+    width, slots = (int(x) for x in probe.run(["masks"])[0].split())
+    return m.Table(table, width, slots)
+
 
 def prove_fit(probe):
-    table = [int(x) for x in probe.run(["table"])[0].split()][:-1]
+    t = table_of(probe)
     target = z3.BitVec("target", 32)
-    corners = [target == 0, target == 1, target == M32] + [target == length for length in table] + \
-              [target == 2 * length for length in table] + [target == length + 1 for length in table]
-    inputs = corner_inputs([target], z3.BoolVal(True), corners, 500)
-    tie("fitting_lengths", probe, "fit", lambda t: [fitting_lengths(table, t)], inputs)
-    shortest = table.index(1000)
-    mask = fitting_lengths(table, target)
-    for i, length in enumerate(table):
-        bit = z3.Extract(15 - i, 15 - i, mask) == 1
-        fits = z3.BoolVal(True) if i == shortest else \
+    high = z3.UGE(target, 2**31)
+    inputs = boundary_inputs([target], z3.BoolVal(True), lambda: m.fitting_lengths(t, target),
+                             [target == M32, high], 200, cross=[high])
+    tie("fitting_lengths", probe, "fit", lambda x: [m.fitting_lengths(t, x)], inputs)
+    mask = m.fitting_lengths(t, target)
+    for i, length in enumerate(t.lengths):
+        bit = z3.Extract(t.bit(i), t.bit(i), mask) == 1
+        fits = z3.BoolVal(True) if length == t.shortest else \
             z3.Or(target == length, z3.And(z3.UGT(target, length), z3.URem(target, bv(length)) == 0))
-        check(f"fit mask bit {15 - i} set exactly when {length} us fits the target", bit == fits,
+        check(f"fit mask bit {t.bit(i)} set exactly when {length} us fits the target", bit == fits,
               z3.BoolVal(True))
-    check("no bit set outside the table's entries",
-          mask & ~bv(sum(0x8000 >> i for i in range(len(table)))) == 0, z3.BoolVal(True))
+    check("no bit set outside the table's entries", mask & ~bv(t.all_entries()) == 0, z3.BoolVal(True))
+
+
+def stored_interval(is_, iu):
+    """An interval as setitimer stores it: in range and raised."""
+    return z3.And(z3.ULE(is_, 100000000), normalised(iu), z3.Not(z3.And(is_ == 0, z3.ULT(iu - 1, 999))))
+
+
+def prove_choice(probe):
+    """The tick length's choice: fit targets, the board's longest tick, the re-selection."""
+    t = table_of(probe)
+    is_, iu, es, eu, b, sup, armed = z3.BitVecs("is iu es eu board supported armed", 32)
+    fits = z3.BitVecs(" ".join(f"fit{i}" for i in range(t.slots)), 32)
+
+    maxtick = z3.Or([b == length for length in t.lengths])
+    domain = z3.And(stored_interval(is_, iu), normalised(eu), maxtick)
+    inputs = boundary_inputs([is_, iu, es, eu, b], domain, lambda: m.fit_target(is_, iu, eu, b), [], 200)
+    tie("fit_target", probe, "fit_target", lambda *w: [m.fit_target(w[0], w[1], w[3], w[4])], inputs)
+    target = m.fit_target(is_, iu, eu, b)
+    period = z3.If(z3.And(is_ >= 1, is_ <= 3600), is_ * USEC + iu,
+                   z3.If(is_ > 3600, b, z3.If(iu != 0, iu, eu)))
+    check("fit_target: the interval up to an hour, maxtick above, a one-shot slot's expiry microseconds",
+          target == period, domain)
+
+    inputs = boundary_inputs([b], z3.BoolVal(True), lambda: m.longest_supported_tick(t, b),
+                             [b == M32, b == 0], 100)
+    tie("longest_supported_tick", probe, "longest", lambda x: list(m.longest_supported_tick(t, x)), inputs)
+    length, entries = m.longest_supported_tick(t, b)
+    supported_board = z3.UGE(b, t.shortest)
+    check("longest_supported_tick: the longest entry not above the board's longest tick, 0 below every one",
+          z3.If(supported_board,
+                z3.And(z3.Or([length == x for x in t.lengths]), z3.ULE(length, b),
+                       z3.And([z3.Implies(z3.ULE(x, b), z3.ULE(x, length)) for x in t.lengths])),
+                length == 0),
+          z3.BoolVal(True))
+    # (The bits below the table's entries are set with the shortest one's: no fit mask
+    # holds them, so that they never count.)
+    check("longest_supported_tick: the entries given are those not above the board's longest tick",
+          z3.And([(z3.Extract(t.bit(i), t.bit(i), entries) == 1) == z3.ULE(x, b)
+                  for i, x in enumerate(t.lengths)]),
+          supported_board)
+
+    # The re-selection over what timerstart and setitimer leave: `supported` the entries
+    # up to maxtick, each armed slot's mask with the shortest entry's bit.
+    shortest_bit = 1 << t.bit(t.lengths.index(t.shortest))
+    masks = z3.And([z3.And(f & ~bv(t.all_entries()) == 0, f & shortest_bit != 0) for f in fits])
+    supported = z3.Or([sup == m.longest_supported_tick(t, bv(x))[1] for x in t.lengths])
+    domain = z3.And(masks, supported, z3.ULT(armed, 1 << t.slots))
+    inputs = boundary_inputs([sup, armed] + fits, domain, lambda: m.reselect_tick(t, sup, armed, fits),
+                             [armed == 0, armed == (1 << t.slots) - 1], 200)
+    tie("reselect_tick", probe, "reselect", lambda s, a, *f: [m.reselect_tick(t, s, a, list(f))], inputs)
+    chosen = m.reselect_tick(t, sup, armed, fits)
+    common = sup
+    for i, f in enumerate(fits):
+        common = common & z3.If(z3.Extract(i, i, armed) == 1, f, bv(M32))
+    fits_all = [z3.Extract(t.bit(i), t.bit(i), common) == 1 for i in range(len(t.lengths))]
+    longest = z3.Or([z3.And(chosen == x, fits_all[i], z3.Not(z3.Or(fits_all[:i] + [z3.BoolVal(False)])))
+                     for i, x in enumerate(t.lengths)])
+    check("reselect_tick: the longest supported entry that every armed slot's mask holds (maxtick with none)",
+          longest, domain)
 
 
 def accepted_interval(is_, iu):
@@ -305,72 +218,126 @@ def prove_catch_up(probe):
     ns, nu, es, eu, is_, iu = z3.BitVecs("ns nu es eu is iu", 32)
     # The clock and the expiry normalised, the expiry not later than the clock and
     # less than 2^31 s behind it.
-    domain = z3.And(normalised(nu), normalised(eu), z3.Not(earlier(ns, nu, es, eu)),
-                    z3.ULT(ns - es, 2**31), accepted_interval(is_, iu))
-    corners = [ns == es, z3.And(ns == es, nu == eu), ns - es == 2**31 - 1, is_ == 100000000,
-               z3.And(is_ == 100000000, iu == USEC - 1), z3.And(is_ == 0, iu == 1000),
-               z3.And(is_ == 0, iu == 1500), z3.And(is_ == 0, iu == 500000), z3.And(is_ == 1, iu == 0),
-               z3.And(is_ == 4294, iu == 967296), z3.And(is_ == 4294, iu == 967295), es == 0x7FFFFFFF,
-               ns == 0x80000000, z3.And(is_ == 3600, iu == USEC - 1)]
-    # Each interval that divides a second, with the clock's microseconds below, equal to
-    # and above the expiry's.
-    for d in (d for d in range(1000, USEC) if USEC % d == 0):
-        corners += [z3.And(is_ == 0, iu == d, z3.ULT(nu, eu)), z3.And(is_ == 0, iu == d, nu == eu),
-                    z3.And(is_ == 0, iu == d, z3.UGT(nu, eu), ns - es == 12345)]
-    inputs = corner_inputs([ns, nu, es, eu, is_, iu], domain, corners, 500)
-    tie("catch_up", probe, "catch_up", lambda *w: list(catch_up(*w)), inputs)
+    behind = exact_difference(es, eu, ns, nu)
+    domain = z3.And(normalised(nu), normalised(eu), z3.Not(m.earlier(ns, nu, es, eu)), z3.ULT(ns - es, 2**31),
+                    accepted_interval(is_, iu))
+    divisors = [d for d in range(1000, USEC) if USEC % d == 0]
+    # Each kind of interval: a divisor of a second, a multiple of 1 ms that is none, one
+    # of a second and more, and the seconds of the clock at the wrap.
+    # each with the clock one and several seconds ahead, the longest also just under
+    # 2^31 s ahead.
+    multiples = [z3.And(is_ == 0, iu == 3000), z3.And(is_ == 0, iu == 7000), z3.And(is_ == 0, iu == 1500)]
+    longer = [z3.And(is_ == 1, iu == 0), z3.And(is_ == 2, iu == 500000), z3.And(is_ == 4294, iu == 967296),
+              z3.And(is_ == 100000000, iu == USEC - 1)]
+    kinds = [z3.And(kind, ns - es == far) for kind in multiples + longer for far in (1, 12345)]
+    kinds += [z3.And(kind, ns - es == 2**31 - 1) for kind in longer]
+    kinds += [z3.And(is_ == 0, iu == d, ns - es == 12345) for d in divisors]
+    kinds += [ns == 0x80000000, ns == INT32_MAX, es == INT32_MAX]
+    inputs = boundary_inputs([ns, nu, es, eu, is_, iu], domain, lambda: m.catch_up(ns, nu, es, eu, is_, iu),
+                             kinds, 300, timeout=500)
+    tie("catch_up", probe, "catch_up", lambda *w: list(m.catch_up(*w)), inputs)
 
-    # Intervals that divide a second, all at once, the remainder by its definition:
-    # rest below the interval, and the microseconds behind (plus a second) less rest a
-    # whole number of intervals. Later than the clock by 1 us to one interval, below a
-    # second: in the same second or the next. Whole seconds are whole intervals, so
-    # that whole intervals after the old expiry are microseconds that many intervals
-    # apart: the clock's distance behind less rest, plus one interval, less a second
-    # where the sum carried.
-    rest = z3.BitVec("rest", 32)
-    divides_a_second = z3.Or([iu == d for d in range(1000, USEC) if USEC % d == 0])
-    rs, ru = catch_up(ns, nu, es, eu, is_, iu, rem32=rest)
-    same_second = z3.And(rs == ns, z3.UGT(ru, nu), z3.ULE(ru - nu, iu))
-    next_second = z3.And(rs == ns + 1, z3.UGT(ru + USEC, nu), z3.ULE(ru + USEC - nu, iu))
-    whole_intervals = nu - eu + USEC - rest              # by the definition of rest
-    apart = ru + USEC - eu
-    check("catch_up, an interval that divides a second: later than the clock, at most one "
-          "interval later, whole intervals after the old expiry",
-          z3.And(normalised(ru), z3.Or(same_second, next_second),
-                 z3.Or(apart == whole_intervals + iu, apart == whole_intervals + iu - USEC)),
-          z3.And(domain, is_ == 0, divides_a_second, z3.ULT(rest, iu)))
-
-    # Every other interval, by its 64-bit remainder and quotient as the division
-    # defines them: rem below the interval with behind - rem whole intervals, and
-    # step = step_sec seconds and step_usec microseconds (step_usec below a second).
-    # The new expiry is then the clock plus step, in seconds and microseconds with one
-    # carry, step being 1 us to one interval: later than the clock, at most one
-    # interval later, and behind - rem + whole, whole intervals, after the old expiry.
+    # The first expiry on the old one's grid later than the clock, by the division the
+    # code makes: its dividend is the distance behind the clock (less whole seconds
+    # on the 32-bit path, which are whole intervals of an interval that divides a
+    # second), and the new expiry is the clock plus the interval less the remainder,
+    # 1 us to one interval later. From the old expiry that is the distance rounded
+    # down to whole intervals, plus one: behind - rem + interval. The remainder and
+    # the quotient are the proof's own, constrained by their definitions.
+    seen = {}
+    rest, k = z3.BitVec("rest", 32), z3.ZeroExt(21, z3.BitVec("k", 11))
     rem, step_sec = z3.BitVecs("rem step_sec", 64)
-    whole = z3.ZeroExt(32, is_) * USEC + z3.ZeroExt(32, iu)
-    behind = z3.ZeroExt(32, ns - es) * USEC + z3.SignExt(32, nu - eu)
+
+    def divide(kind, dividend, divisor):
+        seen[kind] = (dividend, divisor)
+        return {"rem32": rest, "rem64": rem, "step_sec": step_sec}[kind]
+
+    rs, ru = m.catch_up(ns, nu, es, eu, is_, iu, divide)
+    small = z3.And(is_ == 0, z3.Or([iu == d for d in divisors]))
+    n, _ = seen["rem32"]
+    remainder32 = z3.And(z3.ULT(rest, iu), n == k * iu + rest)
+    dividend, whole = seen["rem64"]
     step = whole - rem
     step_usec = z3.Extract(31, 0, step) - z3.Extract(31, 0, step_sec) * USEC   # as the code has it
-    division = z3.And(z3.ULT(rem, whole), z3.ULT(step_sec, 2**32), z3.ULT(step_usec, USEC),
-                      step == step_sec * USEC + z3.ZeroExt(32, step_usec))
-    rs, ru = catch_up(ns, nu, es, eu, is_, iu, rem64=rem, step_sec64=step_sec)
-    large = z3.Not(divides_a_second)
-    check("catch_up, the 64-bit path: the distance behind the clock is exact",
-          behind == exact_difference(es, eu, ns, nu), domain)
-    carry = z3.UGE(nu + step_usec, USEC)
-    check("catch_up, the 64-bit path: the clock plus a step of 1 us to one interval, normalised",
-          z3.And(normalised(ru), z3.UGT(step, 0), z3.ULE(step, whole),
-                 rs == ns + z3.Extract(31, 0, step_sec) + z3.If(carry, bv(1), bv(0)),
-                 ru == nu + step_usec - z3.If(carry, bv(USEC), bv(0))),
-          z3.And(domain, large, division))
+    division64 = z3.And(z3.ULT(rem, whole), z3.ULT(step_sec, 2**32), z3.ULT(step_usec, USEC),
+                        step == step_sec * USEC + z3.ZeroExt(32, step_usec))
+
+    def clock_plus(sec, usec, span, most):
+        carry = z3.UGE(nu + usec, USEC)
+        return z3.And(normalised(ru), z3.UGT(span, 0), z3.ULE(span, most),
+                      rs == ns + sec + z3.If(carry, bv(1), bv(0)), ru == nu + usec - z3.If(carry, bv(USEC), bv(0)))
+
+    check("catch_up, an interval that divides a second: it divides the distance behind the clock less "
+          "whole seconds", z3.ZeroExt(32, n) + (z3.ZeroExt(32, ns - es) - 1) * USEC == behind,
+          z3.And(domain, small))
+    check("catch_up, an interval that divides a second: the clock plus the interval less the remainder",
+          clock_plus(bv(0), iu - rest, iu - rest, iu), z3.And(domain, small, remainder32))
+    check("catch_up, every other interval: it divides the exact distance behind the clock",
+          dividend == behind, z3.And(domain, z3.Not(small)))
+    check("catch_up, every other interval: the clock plus the interval less the remainder",
+          clock_plus(z3.Extract(31, 0, step_sec), step_usec, step, whole),
+          z3.And(domain, behind >= 0, z3.Not(small), division64))
+
+
+def prove_tick(probe, arith_probe):
+    """The tick as a model step (tick_model.py) against the compiled tick."""
+    t = table_of(arith_probe)
+    words = z3.BitVecs(" ".join(["cs", "cu"] + [f"{n}{i}" for i in range(4) for n in
+                                                ("armed", "es", "eu", "is", "iu", "kind", "a", "b", "c", "d")]), 32)
+    cs, cu = words[0], words[1]
+    slots = [words[2 + tick_model.SLOT_WORDS * i: 2 + tick_model.SLOT_WORDS * (i + 1)] for i in range(4)]
+    near = lambda s: z3.ULT(s - cs + 2**29, 2**30)    # within 2^29 s of the clock
+    domain = [normalised(cu)]
+    for i, (armed, es, eu, is_, iu, kind, a, b, c, d) in enumerate(slots):
+        domain += [z3.ULE(armed, 1), normalised(eu), near(es), stored_interval(is_, iu),
+                   kind == 0 if i < 2 else z3.ULE(kind, 4),
+                   z3.Implies(kind == 2, z3.And(z3.Or(z3.And(a == 0, b == 0), stored_interval(a, b)),
+                                                z3.ULE(a, 1000), stored_interval(c, d))),
+                   z3.Implies(z3.UGE(kind, 3), z3.And(near(a), normalised(b))),
+                   z3.Implies(kind < 2, z3.And(a == 0, b == 0, c == 0, d == 0))]
+    domain = z3.And(domain)
+
+    def plus(s, u, ps, pu):
+        return m.timevaladd(s, u, ps, pu)
+
+    # At each slot's comparisons: the expiry at the clock, one microsecond either side;
+    # after one and two intervals at and either side of it; a one-shot slot due; each
+    # kind of handler, the clock set before and after the next slot's expiry; the
+    # seconds at the wrap.
+    corners = [z3.And([armed == 1 for armed, *_ in slots]), cs == m.INT32_MIN, cs == m.INT32_MAX]
+    for i, (armed, es, eu, is_, iu, kind, a, b, c, d) in enumerate(slots):
+        at = lambda ts, tu, offset: z3.And(armed == 1, m.exact_difference(ts, tu, cs, cu) == offset)
+        one_s, one_u = plus(es, eu, is_, iu)
+        two_s, two_u = plus(one_s, one_u, is_, iu)
+        for offset in (-1, 0, 1):
+            corners += [at(es, eu, offset), z3.And(at(one_s, one_u, offset), z3.Or(is_ != 0, iu != 0)),
+                        z3.And(at(two_s, two_u, offset), z3.Or(is_ != 0, iu != 0))]
+        corners += [z3.And(at(es, eu, 0), is_ == 0, iu == 0), z3.And(es == m.INT32_MAX, armed == 1, at(es, eu, 5)),
+                    z3.And(at(es, eu, 7), is_ == 0, iu == 3000)]
+        if i >= 2:
+            for k in (1, 2, 3, 4):
+                corners += [z3.And(at(es, eu, 3), kind == k), z3.And(at(es, eu, 3), kind == k, is_ == 0, iu == 0)]
+            corners += [z3.And(at(es, eu, 3), kind == 2, a == 0, b == 0),
+                        z3.And(at(es, eu, 0), kind == 4, is_ == 0, iu == 0, m.earlier(a, b, es, eu))]
+        if i == 2:
+            later = slots[3]
+            corners += [z3.And(at(es, eu, 0), kind == 3, later[0] == 1, m.earlier(a, b, later[1], later[2])),
+                        z3.And(at(es, eu, 0), kind == 3, later[0] == 1, m.earlier(later[1], later[2], a, b)),
+                        z3.And(at(es, eu, 0), kind == 3, later[0] == 1, later[1] == a, later[2] == b)]
+    inputs = boundary_inputs(words, domain, lambda: None, corners, 150)
+    tie("clocktick", probe, "", lambda *w: tick_model.tick(t, list(w)), inputs)
+
 
 proofs = {"order": prove_order, "timeval": prove_timeval, "ranges": prove_ranges,
-          "fit": prove_fit, "catch_up": prove_catch_up}
+          "fit": prove_fit, "choice": prove_choice, "catch_up": prove_catch_up}
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[2] not in proofs:
-        sys.exit(f"usage: prove_arith.py PROBE {{{','.join(proofs)}}}")
-    proofs[sys.argv[2]](Probe(sys.argv[1]))
+    if len(sys.argv) == 4 and sys.argv[2] == "tick":
+        prove_tick(Probe(sys.argv[1]), Probe(sys.argv[3]))
+    elif len(sys.argv) == 3 and sys.argv[2] in proofs:
+        proofs[sys.argv[2]](Probe(sys.argv[1]))
+    else:
+        sys.exit(f"usage: prove_arith.py PROBE {{{','.join(proofs)}}} | TICK_PROBE tick PROBE")
     if failures:
         print(f"{len(failures)} failed")
         sys.exit(1)

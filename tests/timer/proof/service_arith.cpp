@@ -75,6 +75,49 @@ arith_time arith_catch_up(arith_time now, arith_time expiry, arith_time interval
     return from_timeval(moved);
 }
 
+int arith_settimeofday(arith_time tv, arith_time *clock) {
+    state = shared_state{};
+    curtime = {7, 7};
+    const timeval setting = to_timeval(tv);
+    const int result = settimeofday(&setting, nullptr);
+    *clock = from_timeval(curtime);
+    return result;
+}
+
+uint32_t arith_fit_target(arith_time interval, arith_time expiry, uint32_t maxtick_now) {
+    state = shared_state{};
+    maxtick = maxtick_now;
+    itimerval slot{};
+    slot.it_interval = to_timeval(interval);
+    slot.it_value = to_timeval(expiry);
+    return fit_target(slot);
+}
+
+uint32_t arith_longest_supported_tick(uint32_t board_longest, uint32_t *entries) {
+    uint32_t bits = 0;
+    const uint32_t length = *longest_supported_tick(board_longest, bits);
+    *entries = bits;
+    return length;
+}
+
+uint32_t arith_reselect_tick(uint32_t supported_entries, uint32_t armed_slots,
+                             const uint32_t *fits) {
+    state = shared_state{};
+    supported = static_cast<fit_mask>(supported_entries);
+    armed = static_cast<uint8_t>(armed_slots);
+    for (int which = 0; which < nslots; ++which)
+        fitting[which] = static_cast<fit_mask>(fits[which]);
+    return reselect_tick();
+}
+
+int arith_fit_mask_bits(void) {
+    return fit_mask_bits;
+}
+
+int arith_nslots(void) {
+    return nslots;
+}
+
 uint32_t arith_resolution(int entry) {
     return entry >= 0 && entry <= nentries ? resolutions[entry] : 0;
 }
