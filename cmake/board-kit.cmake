@@ -18,6 +18,7 @@ function(board_kit board title)
     $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
     $<TARGET_OBJECTS:${board}_tick_timer>
     $<TARGET_OBJECTS:board_common>
+    $<TARGET_OBJECTS:board_time_objects>
     $<TARGET_OBJECTS:board_arith>
     $<TARGET_OBJECTS:board_div64>)
   set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)

@@ -26,6 +26,8 @@ function(board_layer board)
     ${common}/console.cpp
     ${common}/board.cpp
     ${common}/program_end.cpp
+    ${common}/elapsed_count.cpp
+    ${common}/idle_wait.S
     ${arg_SOURCES})
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
@@ -65,7 +67,7 @@ function(board_program name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${board}_runtime board_common ${tick_timer}
-                        -Wl,--start-group ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
+                        -Wl,--start-group board_time ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
                         board_arith gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)

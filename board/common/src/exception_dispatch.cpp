@@ -9,6 +9,12 @@
 
 #include <stdint.h>
 
+// The wait of board_idle (idle_wait.S), when the program links it.
+extern "C" {
+__attribute__((weak)) extern const char board_idle_open[];
+__attribute__((weak)) extern const char board_idle_done[];
+}
+
 namespace {
 
 const char *exception_name(uint32_t code) {
@@ -79,6 +85,12 @@ extern "C" void board_exception(board_frame *frame) {
             board::halt();
         fault(*frame);
     }
+    // An interrupt between board_idle's opening of the level and its wait: the
+    // wait would sleep past it, so the interrupted code goes on after the wait.
+    const auto open = reinterpret_cast<uintptr_t>(board_idle_open);
+    const auto done = reinterpret_cast<uintptr_t>(board_idle_done);
+    if (frame->epc - open < done - open)
+        frame->epc = static_cast<uint32_t>(done);
     const uint32_t pending = frame->cause & frame->status & cp0::status_im;
     if (pending & (1u << (cp0::cause_ip_shift + cp0::timer_line)))
         board::timer_interrupt(frame);

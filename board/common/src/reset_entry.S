@@ -13,6 +13,7 @@ _start:
     li      $t0, 0x20400000         /* Status: CU1 | BEV */
     mtc0    $t0, $12
     mtc0    $zero, $13              /* Cause: Count runs (DC = 0), one vector (IV = 0) */
+    mtc0    $zero, $9               /* Count: the program's time runs from 0 */
     ehb
 
     /* Newlib's small data (_impure_ptr among it) is reached from $gp. */

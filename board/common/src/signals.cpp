@@ -6,6 +6,7 @@
 // first; this does not). The table is newlib's, allocated by signals_init before
 // the first tick, so that nothing is allocated at interrupt level.
 #include "board_common.h"
+#include "board_time.h"
 
 #include <reent.h>
 #include <signal.h>
@@ -14,10 +15,20 @@
 // Newlib's, in its signal.c, undeclared in its headers: allocates the table.
 extern "C" int _init_signal(void);
 
+namespace {
+
+volatile uint32_t handlers_called; // written at interrupt level
+
+} // namespace
+
 namespace board {
 
 void signals_init() {
     _init_signal();
+}
+
+uint32_t signals_delivered() {
+    return handlers_called;
 }
 
 } // namespace board
@@ -32,5 +43,6 @@ extern "C" int _sig_raise(int, int sig, void *) {
     if (handler == SIG_DFL || handler == SIG_ERR)
         return kill(getpid(), sig); // the default action ends the program
     handler(sig);
+    handlers_called = handlers_called + 1;
     return 0;
 }
