@@ -44,6 +44,8 @@ void quiet_handler(const timeval *, void *) {}
 void keep_ticking(bool on) {
     const itimerval v = {{0, on ? 10000 : 0}, {0, on ? 10000 : 0}, quiet_handler};
     CHECK_EQ(setitimer(3, &v, nullptr), 0);
+    if (on)
+        timing::wait_for_tick(); // the ticks missed since the last one have come
 }
 
 // A one-shot SIGALRM after usec, through the time service.
