@@ -26,6 +26,7 @@ function(board_layer board)
     ${common}/console.cpp
     ${common}/board.cpp
     ${common}/program_end.cpp
+    ${common}/stack_map.cpp
     ${common}/elapsed_count.cpp
     ${common}/idle_wait.S
     ${arg_SOURCES})

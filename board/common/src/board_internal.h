@@ -7,6 +7,8 @@
 #include "board/frame.h"
 #include "board_port.h"
 
+#include <stdint.h>
+
 namespace board {
 
 // In console.cpp.
@@ -23,6 +25,9 @@ bool exit_started();
 void console_text(const char *text);
 void console_hex(unsigned value); // 0x and eight digits
 
+// In stack_map.cpp: maps the stack through the TLB; returns its virtual top.
+uintptr_t map_stack();
+
 // In tick_timer.cpp, or in a program's own tick timer.
 // The timer interrupt (line 7), from the exception handler.
 void timer_interrupt(board_frame *frame);
@@ -30,5 +35,13 @@ void timer_interrupt(board_frame *frame);
 void timer_quiet();
 
 } // namespace board
+
+extern "C" {
+// In reset_entry.S: moves the stack pointer to top and goes on in function.
+[[noreturn]] void board_run_on_stack(uintptr_t top, void (*function)());
+// In exception_vectors.S: the stack pointer of an exception taken with it in the
+// guard below the stack (0 until then), whose report runs on a stack of its own.
+extern uint32_t board_overrun_sp;
+}
 
 #endif

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // From the reset entry (reset_entry.S) to the system layer's start of the program
 // (board/common): the console, the FPU, our exception vectors in place of the boot
-// ones and a quiet timer.
+// ones, a quiet timer and the stack mapped with a guard below it (stack_map.cpp).
 #include "board/board.h"
 #include "board_common.h"
 #include "board_internal.h"
@@ -49,5 +49,7 @@ extern "C" [[noreturn]] void board_start() {
     __asm__ volatile("ctc1 $zero, $31"); // round to nearest, no FPU traps
     install_vectors();
     board::timer_quiet();
-    board::run_program();
+    // The start-up ran on the stack's RAM seen through KSEG0; the program runs on
+    // the mapped stack.
+    board_run_on_stack(board::map_stack(), board::run_program);
 }

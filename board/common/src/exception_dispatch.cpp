@@ -11,6 +11,7 @@
 
 // The wait of board_idle (idle_wait.S), when the program links it.
 extern "C" {
+extern char __stack_size[]; // the linker script's, as the symbol's value
 __attribute__((weak)) extern const char board_idle_open[];
 __attribute__((weak)) extern const char board_idle_done[];
 }
@@ -38,10 +39,23 @@ const char *exception_name(uint32_t code) {
     return name != nullptr ? name : "exception";
 }
 
-// The report goes out without stdio, which may be in the middle of a call.
+void console_decimal(uint32_t value) {
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0)
+        board::console_write(digits[--n]);
+}
+
+// The report goes out without stdio, which may be in the middle of a call. After
+// a stack overrun it says so, with the stack pointer that overran.
 [[noreturn]] void fault(const board_frame &frame) {
     const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    board::console_text("board: ");
+    const bool overrun = board_overrun_sp != 0;
+    board::console_text(overrun ? "board: stack overrun, " : "board: ");
     board::console_text(exception_name(code));
     board::console_text(" (code ");
     if (code >= 10)
@@ -54,7 +68,14 @@ const char *exception_name(uint32_t code) {
     board::console_text(", ra ");
     board::console_hex(frame.ra);
     board::console_text(", sp ");
-    board::console_hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
+    board::console_hex(
+        overrun ? board_overrun_sp
+                : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
+    if (overrun) {
+        board::console_text("; the stack is ");
+        console_decimal(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_size)));
+        board::console_text(" bytes (-Wl,--defsym=__stack_size=BYTES sets it)");
+    }
     board::console_write('\n');
     board::end_program(BOARD_EXIT_FAULT);
 }
@@ -80,7 +101,7 @@ static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
 // Called by the assembly entry with Status.EXL set.
 extern "C" void board_exception(board_frame *frame) {
     const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    if (code != cp0::exccode_interrupt) {
+    if (code != cp0::exccode_interrupt || board_overrun_sp != 0) {
         if (board::exit_started()) // exit's sdbbp, without semihosting
             board::halt();
         fault(*frame);
