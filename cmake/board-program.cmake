@@ -33,6 +33,7 @@ function(board_layer board)
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
   target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings)
+  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}")
   set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)

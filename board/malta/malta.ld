@@ -32,6 +32,11 @@ SECTIONS {
         KEEP(*(.note.gnu.build-id))
     } :text
 
+    /* The board the program is for, which the run command reads. */
+    .note.devkit.board : {
+        KEEP(*(.note.devkit.board))
+    } :text
+
     .init_array : {
         PROVIDE_HIDDEN(__init_array_start = .);
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))

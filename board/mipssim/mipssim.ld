@@ -34,6 +34,11 @@ SECTIONS {
         KEEP(*(.note.gnu.build-id))
     } >ram :text
 
+    /* The board the program is for, which the run command reads. */
+    .note.devkit.board : {
+        KEEP(*(.note.devkit.board))
+    } >ram :text
+
     .init_array : {
         PROVIDE_HIDDEN(__init_array_start = .);
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))

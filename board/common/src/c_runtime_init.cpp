@@ -14,6 +14,18 @@ extern const uint32_t board_vector_stub[];
 extern const uint32_t board_vector_stub_end[];
 }
 
+// The board the program is linked for, as an ELF note that the run command reads
+// (owner "devkit", type 1, the board's name), so that it refuses a program of
+// another board at once.
+__asm__(".pushsection .note.devkit.board, \"a\", @note\n"
+        "    .balign 4\n"
+        "    .long 7, 2f - 1f, 1\n"
+        "    .asciz \"devkit\"\n"
+        "    .balign 4\n"
+        "1:  .asciz \"" BOARD_NAME "\"\n"
+        "2:  .balign 4\n"
+        "    .popsection");
+
 namespace {
 
 constexpr uint32_t ebase = 0x80000000;
