@@ -40,11 +40,14 @@ fail() {
 case "$KIT" in
 malta)
     deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
-    fields=("Multi-Arch:no" "Section:devel" "Depends:gcc-mipsel-linux-gnu" "Recommends:qemu-system-mips")
+    # The GCC major version that the specs file names (.../gcc-cross/mipsel-linux-gnu/N/include).
+    gcc_major=$(mipsel-linux-gnu-gcc -dumpversion | cut -d. -f1)
+    fields=("Multi-Arch:no" "Section:devel" "Recommends:qemu-system-mips" "Suggests:gdb-multiarch"
+        "Depends:gcc-$gcc_major-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:$gcc_major), gcc-mipsel-linux-gnu (<< 4:$((gcc_major + 1)))")
     ;;
 hookreg)
     deb_name=libhookreg-dev deb_arch=$KIT_ARCH tgz_top=hookreg-$KIT_VERSION-$KIT_ARCH
-    fields=("Multi-Arch:same" "Section:libdevel" "Depends:")
+    fields=("Multi-Arch:same" "Section:libdevel" "Depends:" "Suggests:")
     case "$KIT_ARCH" in
     i386) pkg_config=i686-linux-gnu-pkg-config ;;
     amd64) pkg_config=pkg-config ;;
@@ -131,13 +134,16 @@ kit_root() { # root
     esac
 }
 
-# The README's command for a Malta kit used from elsewhere than its install prefix.
+# The README's command for a board kit used from elsewhere than its install
+# prefix: one run of one board's relocate.sh points every board's specs file at it.
 relocate() { # kit
     local kit=$1
     [ "$KIT" = malta ] || return 0
+    local out
+    out=$("$kit/lib/mipsel-none-elf/lib/malta/relocate.sh") || fail "relocate.sh in $kit"
     local board
     for board in malta mipssim; do
-        "$kit/lib/mipsel-none-elf/lib/$board/relocate.sh" >/dev/null || fail "relocate.sh of $board in $kit"
+        grep -Fqx "$board.specs now names $kit/lib/mipsel-none-elf" <<<"$out" || fail "relocate.sh: $out"
     done
 }
 
@@ -385,6 +391,14 @@ programs_on() { # kit board dir
     ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
     "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
         { cat cmake-time.console; fail "time.c built with CMake on the board"; }
+
+    # Found without the board's toolchain file, the package stops and names it.
+    if cmake -S cmake-time -B cmake-no-toolchain -G Ninja -DCMAKE_PREFIX_PATH="$kit/lib/mipsel-none-elf" \
+        >cmake-no-toolchain.log 2>&1; then
+        fail "the package was found without a toolchain file"
+    fi
+    tr -s ' \n' ' ' <cmake-no-toolchain.log | grep -q "need a board's toolchain file: configure with --toolchain $kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" ||
+        { cat cmake-no-toolchain.log; fail "no word of the toolchain file"; }
 
     # Exceptions and RTTI are off, and the compiler's error says so.
     printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
