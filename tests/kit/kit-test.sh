@@ -695,6 +695,25 @@ got: last line without its newlineend of input after 2 lines" ||
     grep -Eq '^\$2 = \{tv_sec = 0, tv_usec = [0-9]+\}$' gdb.out || { cat gdb.out; fail "no lateness printed"; }
     grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
     grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+
+    # The README's session as it stands there, built from this tree's example as
+    # the README builds it: every line of its transcript is one of gdb's.
+    (cd "$source_dir" && mipsel-linux-gnu-gcc -specs="$specs" -g -O0 examples/board-clock/clock.c \
+        -o "$dir/clock-readme.elf") || fail "the README's build for the debugger"
+    port=$((20000 + RANDOM % 20000))
+    "$run" --gdb $port clock-readme.elf >board.out 2>&1 &
+    on_board=$!
+    timeout 60 gdb-multiarch -batch -ex "target remote :$port" -ex 'break periodic_work' -ex continue \
+        -ex 'print *lateness' -ex delete -ex continue clock-readme.elf >gdb-readme.out 2>&1 ||
+        { cat gdb-readme.out; fail "the README's gdb-multiarch session"; }
+    wait $on_board || { cat board.out; fail "the program under the README's session"; }
+    local line n=0
+    while IFS= read -r line; do
+        grep -Fxq -- "$line" gdb-readme.out || { cat gdb-readme.out; fail "the README's transcript line '$line'"; }
+        n=$((n + 1))
+    done < <(awk '/^which prints, among its lines,$/ { want = 1 } want && /^```$/ { exit }
+        want && inside { print } want && /^```text$/ { inside = 1 }' "$source_dir/README.md")
+    [ "$n" -ge 4 ] || fail "no transcript of the debugger session in the README"
 }
 
 step=${1:?step}
