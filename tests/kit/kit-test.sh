@@ -659,6 +659,17 @@ got: last line without its newlineend of input after 2 lines" ||
     done
     expect_run 2 "no program file" "$run" missing.elf
 
+    # The manual page gives every option of the usage and every status of the command.
+    local option status
+    zcat "$kit/share/man/man1/$board-run.1.gz" >man.1
+    "$run" --help >usage.txt
+    for option in $(grep -o -- '--[a-z]*' usage.txt | sort -u); do
+        grep -qF -- "\\-\\-${option#--}" man.1 || fail "$board-run's manual page lacks $option"
+    done
+    for status in 2 124 126 127 130 143; do
+        grep -qx "\.B $status" man.1 || fail "$board-run's manual page lacks the status $status"
+    done
+
     # No emulator on PATH: every other tool that the command uses is.
     mkdir -p bin
     local tool
