@@ -418,8 +418,9 @@ programs_on() { # kit board dir
     while read -r ending code status pattern; do
         board_cc "$specs" end-$ending-$code.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
             "$src/libc_test.c" -o end-$ending-$code.elf
+        # Its standard input is the program's: not the lines of this loop.
         "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} end-$ending-$code.elf \
-            >end-$ending-$code.console ||
+            </dev/null >end-$ending-$code.console ||
             { cat end-$ending-$code.console; fail "ending $ending (code $code) on the board"; }
     done <<'ENDINGS'
 1 0 134 ^assertion "1 \+ 1 == 3" failed: file ".*libc_test\.c", line [0-9]+, function: main$
