@@ -5,9 +5,11 @@
 // need no operating system. Its console must read as cxx_test.expected.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <type_traits>
 #include <utility>
 
@@ -69,6 +71,11 @@ int main() {
     auto p = std::make_pair(1, 2.5);
     std::swap(p.first, a[0]);
     check(p.first == 1 && a[0] == 1, __LINE__);
+    std::timespec now;
+    check(std::timespec_get(&now, TIME_UTC) == TIME_UTC && now.tv_sec >= 1767225600, __LINE__);
+    check(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(2)).count() ==
+              2000,
+          __LINE__);
     char text[8];
     std::strcpy(text, "board");
     check(std::strlen(text) == 5, __LINE__);
