@@ -172,11 +172,10 @@ bool wake_after(uint32_t counts) {
         return false;
     wake_pending = true;
     wake_count = now + counts;
-    const bool timer_pending =
-        (cp0::cause() & (1u << (cp0::cause_ip_shift + cp0::timer_line))) != 0;
+    const bool tick_signalled = (cp0::cause() & timer_pending) != 0;
     const bool ticking = length_usec != 0;
     // A due tick's interrupt comes first; its handler sets Compare for the wake-up.
-    if (timer_pending || (ticking && since_last_tick(cp0::count()) >= length_subcounts))
+    if (tick_signalled || (ticking && since_last_tick(cp0::count()) >= length_subcounts))
         return true;
     arm_wake_before(ticking ? next_tick_count() : 0, ticking);
     return true;
