@@ -4,15 +4,16 @@
 
 extern "C" {
 
-std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
+// Out of line, as __umoddi3 calls it.
+[[gnu::noinline]] std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
     return malta_arith::divide_u64(n, d, &r);
 }
 
+// From the quotient, so that a program that takes both (the time service does)
+// links the long division once: a product and a difference more than a division.
 std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
-    std::uint64_t r = 0;
-    malta_arith::divide_u64(n, d, &r);
-    return r;
+    return n - __udivdi3(n, d) * d;
 }
 
 std::int64_t __divdi3(std::int64_t n, std::int64_t d) {
