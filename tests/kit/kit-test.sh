@@ -384,14 +384,15 @@ programs_on() { # kit board dir
         done
     done
     # A program that calls nothing carries neither the time service, the RTC, the
-    # tick timer, the 64-bit division, malloc nor stdio's formatter.
+    # tick timer, the POSIX time calls, the extension of Count, the 64-bit division,
+    # malloc nor stdio's formatter.
     printf 'int main(void) { return 0; }\n' >empty.c
     for libc in full nano; do
         local extra=() linked
         [ "$libc" = full ] || extra=(-specs="$nano")
         board_cc "$specs" empty-$libc.log "${extra[@]}" -O2 empty.c -o empty-$libc.elf
         linked=$(mipsel-linux-gnu-nm --defined-only empty-$libc.elf | awk '{print $3}' |
-            grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
+            grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|nanosleep|clock_gettime|alarm|board_elapsed_count|_ZN5board10wake_afterEj|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
         [ -z "$linked" ] || fail "a program that returns at once links $(echo $linked) ($libc)"
     done
     # The nano build's own newlib.h is the one a program sees with nano.specs.
