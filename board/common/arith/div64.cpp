@@ -4,16 +4,15 @@
 
 extern "C" {
 
-// Out of line, as __umoddi3 calls it.
-[[gnu::noinline]] std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
+std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
     return malta_arith::divide_u64(n, d, &r);
 }
 
-// From the quotient, so that a program that takes both (the time service does)
-// links the long division once: a product and a difference more than a division.
 std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
-    return n - __udivdi3(n, d) * d;
+    std::uint64_t r = 0;
+    malta_arith::divide_u64(n, d, &r);
+    return r;
 }
 
 std::int64_t __divdi3(std::int64_t n, std::int64_t d) {
