@@ -39,11 +39,11 @@ function(board_kit board title)
   separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_MALTA_LINK_FLAGS}")
   target_link_options(${board} INTERFACE
     $<INSTALL_INTERFACE:${link_flags};-T$<INSTALL_PREFIX>/${boarddir}/${board}.ld>)
-  # The board layer, the time service and newlib call each other: one group, as
-  # the specs file links them, then libgcc.
+  # The C++ library, the board layer, the time service and newlib call each
+  # other: one group, as the specs file links them, then libgcc.
   set(kit_lib $<INSTALL_PREFIX>/${DEVKIT_MALTA_LIBDIR})
   target_link_libraries(${board} INTERFACE
-    "$<INSTALL_INTERFACE:-Wl,--start-group;$<INSTALL_PREFIX>/${boarddir}/lib${board}.a;${kit_lib}/libtimer.a;${kit_lib}/libc.a;${kit_lib}/libm.a;-Wl,--end-group;gcc>")
+    "$<INSTALL_INTERFACE:-Wl,--start-group;${kit_lib}/libstdc++.a;$<INSTALL_PREFIX>/${boarddir}/lib${board}.a;${kit_lib}/libtimer.a;${kit_lib}/libc.a;${kit_lib}/libm.a;-Wl,--end-group;gcc>")
   install(TARGETS ${board} EXPORT devkit-malta ARCHIVE DESTINATION ${boarddir})
   install(FILES ${crt0} ${board}.ld DESTINATION ${boarddir})
   install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
@@ -53,6 +53,12 @@ function(board_kit board title)
   # relocate.sh, beside it, points it at the folder that a moved kit lies in.
   set(BOARD ${board})
   set(BOARD_TITLE ${title})
+  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem %(devkit_${board}_kit)/include/"
+       OUTPUT_VARIABLE specs_cxx_includes)
+  string(JOIN " " DEVKIT_SPECS_CXX_INCLUDE_FLAGS ${specs_cxx_includes})
+  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem \${DEVKIT_MALTA_KIT}/include/"
+       OUTPUT_VARIABLE toolchain_cxx_includes)
+  string(JOIN " " DEVKIT_MALTA_CXX_INCLUDE_FLAGS ${toolchain_cxx_includes})
   set(DEVKIT_PREFIX @DEVKIT_PREFIX@) # filled in at install time
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
   devkit_install_configured(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in ${boarddir})

@@ -42,7 +42,7 @@ function(board_layer board)
 endfunction()
 
 # NAME.elf, linked with the board layer and the system layer under newlib
-# (board_common), the time service, newlib and the boards' 64-bit routines
+# (board_common), GCC's C++ library, the time service, newlib and the boards' 64-bit routines
 # (board_div64, board_arith) by the board's linker script, with the board's tick
 # timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
 # build of the time service in its place.
@@ -64,9 +64,9 @@ function(board_program name)
   endif()
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${board}_runtime board_common ${tick_timer}
-                        -Wl,--start-group ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings board_div64
-                        board_arith gcc)
+  target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common ${tick_timer}
+                        -Wl,--start-group libstdcxx ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings
+                        board_div64 board_arith gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})
