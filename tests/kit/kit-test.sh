@@ -40,7 +40,7 @@ fail() {
 case "$KIT" in
 malta)
     deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
-    fields=("Multi-Arch:no" "Section:devel" "Depends:gcc-mipsel-linux-gnu" "Recommends:qemu-system-mips")
+    fields=("Multi-Arch:no" "Section:devel" "Depends:gcc-mipsel-linux-gnu, g++-mipsel-linux-gnu" "Recommends:qemu-system-mips")
     ;;
 hookreg)
     deb_name=libhookreg-dev deb_arch=$KIT_ARCH tgz_top=hookreg-$KIT_VERSION-$KIT_ARCH
@@ -62,10 +62,15 @@ share/lintian/overrides/$deb_name"
 list_files() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 
 # The files of layout-KIT.txt, the registry's in its architecture's folder; with an
-# argument, the Debian package's own files too.
+# argument, the Debian package's own files too. The board kit's C++ headers are
+# those that the build of its C++ library installed, every one.
 layout() { # [deb]
-    { sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"; [ -z "${1:-}" ] || echo "$deb_only"; } |
-        LC_ALL=C sort
+    {
+        sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"
+        [ -z "${1:-}" ] || echo "$deb_only"
+        [ "$KIT" != malta ] ||
+            list_files "$KIT_BUILD_DIR/libstdc++/install/include" | sed 's|^|lib/mipsel-none-elf/include/|'
+    } | LC_ALL=C sort
 }
 
 expect_layout() { # folder what
@@ -255,11 +260,18 @@ EOF
 
 # A one-line build with the kit's specs file, which must print nothing: no warning.
 board_cc() { # specs log gcc-arguments...
-    local specs=$1 log=$2
-    shift 2
-    mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1 ||
-        { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $*"; }
-    [ ! -s "$log" ] || { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $* printed something"; }
+    board_build mipsel-linux-gnu-gcc "$@"
+}
+
+board_cxx() { # specs log g++-arguments...
+    board_build mipsel-linux-gnu-g++ "$@"
+}
+
+board_build() { # driver specs log arguments...
+    local driver=$1 specs=$2 log=$3
+    shift 3
+    "$driver" -specs="$specs" "$@" >"$log" 2>&1 || { cat "$log"; fail "$driver -specs=$specs $*"; }
+    [ ! -s "$log" ] || { cat "$log"; fail "$driver -specs=$specs $* printed something"; }
 }
 
 run_on_board() { # kit board elf
@@ -327,7 +339,8 @@ board_spaced() {
 }
 
 # The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
-# C++ at -O2 and -O0, and the C program's other endings with their statuses.
+# C++ with the C++ driver at -O0, -O2 and -Os and with the C driver at -O2, and the
+# programs' other endings with their statuses.
 # The same sources on every board, only the specs or toolchain file changed.
 step_programs() {
     local kit board
@@ -350,27 +363,42 @@ programs_on() { # kit board dir
             { cat libc$opt.console; fail "libc_test.c $opt on the board"; }
         grep -qx 'stderr: 5' libc$opt.console || fail "fprintf(stderr, ...) did not reach the console"
     done
-    # No header of the Linux C library: the kit's, newlib's, the compiler's own, and
-    # in C++ the compiler's C++ headers.
+    # No header of the Linux C library or of the compiler's Linux C++ library: the
+    # kit's, newlib's, the compiler's own, and in C++ the kit's C++ library's.
     local source header
     for source in libc_test.c cxx_test.cpp; do
-        mipsel-linux-gnu-gcc -specs="$specs" -M "$src/$source" >$source.deps ||
+        mipsel-linux-gnu-g++ -specs="$specs" -M "$src/$source" >$source.deps ||
             fail "the headers of $source"
         for header in $(tr -d '\\' <$source.deps | tr ' ' '\n' | grep '\.h$\|/c++/' || true); do
             header=$(realpath -m "$header")
             case "$header" in
-            */include/c++/*) ;;
-            /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
+            "$(realpath -m "$kit")"/lib/mipsel-none-elf/include/c++/*) ;;
+            */include/c++/* | /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
             esac
         done
         grep -q "$kit/lib/mipsel-none-elf/include/stdio.h" $source.deps || fail "$source: no stdio.h of the kit"
     done
 
-    for opt in -O2 -O0; do
-        board_cc "$specs" cxx$opt.log "$opt" "$src/cxx_test.cpp" -o cxx$opt.elf
-        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
-            { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
+    local build
+    for build in "board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2"; do
+        set -- $build
+        $1 "$specs" cxx-$1$2.log "$2" "$src/cxx_test.cpp" -o cxx-$1$2.elf
+        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx-$1$2.elf >cxx-$1$2.console ||
+            { cat cxx-$1$2.console; fail "cxx_test.cpp ($build) on the board"; }
     done
+    # The C++ library's errors end the program with a report; main's status is its own.
+    local ending code status pattern
+    while read -r ending code status pattern; do
+        board_cxx "$specs" cxx-end-$ending.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
+            "$src/cxx_test.cpp" -o cxx-end-$ending.elf
+        "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} cxx-end-$ending.elf \
+            >cxx-end-$ending.console ||
+            { cat cxx-end-$ending.console; fail "C++ ending $ending on the board"; }
+    done <<'ENDINGS'
+1 0 134 ^board: C\+\+ library error: vector::_M_range_check
+2 0 134 ^board: C\+\+ library error: std::bad_alloc$
+3 9 9 ^destroy global$
+ENDINGS
 
     # With CMake, the board's target alone: a program that reaches the time service
     # only through newlib (time()) links all three in one group.
@@ -400,7 +428,6 @@ programs_on() { # kit board dir
     done
 
     # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console.
-    local ending code status pattern
     while read -r ending code status pattern; do
         board_cc "$specs" end-$ending-$code.log -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
             "$src/libc_test.c" -o end-$ending-$code.elf
