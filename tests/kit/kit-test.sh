@@ -296,9 +296,10 @@ step_board() {
         local build
         for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
             set -- $build
-            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf
-            mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
-                { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf driver=mipsel-linux-gnu-gcc
+            [ "${1##*.}" != cpp ] || driver=mipsel-linux-gnu-g++
+            $driver -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
+                { cat "$elf.log"; fail "$driver -specs=$specs $2 $1"; }
             ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 for $board warns"
             check_paths "$elf.log" "$kit" "$dir"
             run_on_board "$kit" "$board" "$elf"
@@ -379,6 +380,13 @@ programs_on() { # kit board dir
         grep -q "$kit/lib/mipsel-none-elf/include/stdio.h" $source.deps || fail "$source: no stdio.h of the kit"
     done
 
+    # The C++ driver's own -lstdc++ finds the kit's library, not the Linux one: the
+    # linker's trace names every archive that it opens.
+    mipsel-linux-gnu-g++ -specs="$specs" -O2 "$src/cxx_test.cpp" -o traced.elf -Wl,--trace >traced.log 2>&1 ||
+        { cat traced.log; fail "the traced C++ link"; }
+    local ours=$kit/lib/mipsel-none-elf/lib/libstdc++.a
+    grep -qxF "$ours" traced.log || { cat traced.log; fail "the C++ link did not open $ours"; }
+    ! grep 'libstdc++\.a$' traced.log | grep -vxF "$ours" || fail "the C++ link opened another libstdc++.a"
     local build
     for build in "board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2"; do
         set -- $build
