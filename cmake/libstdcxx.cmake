@@ -11,15 +11,7 @@
 # LIBSTDCXX_PREFIX, LIBSTDCXX_INCLUDE_SUBDIRS (below the kit's include folder),
 # LIBSTDCXX_TARBALL and LIBSTDCXX_TOP (its top folder, for the licence files).
 include(ExternalProject)
-
-set(libstdcxx_source_root /usr/src/gcc-12)
-file(GLOB libstdcxx_tarballs ${libstdcxx_source_root}/gcc-*.tar.*)
-list(LENGTH libstdcxx_tarballs libstdcxx_count)
-if(NOT libstdcxx_count EQUAL 1)
-  message(FATAL_ERROR "libstdc++: want one GCC tarball in ${libstdcxx_source_root} (Debian's gcc-12-source), "
-                      "found '${libstdcxx_tarballs}'; scripts/setup.sh installs it")
-endif()
-set(LIBSTDCXX_TARBALL ${libstdcxx_tarballs})
+include(gcc-source)
 
 # The library's headers and objects must come from the release of the compiler
 # that builds the programs: its ABI and its built-in names follow that release.
@@ -27,14 +19,13 @@ set(LIBSTDCXX_TARBALL ${libstdcxx_tarballs})
 # extraction checks the release that the source itself states (gcc/BASE-VER).
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpfullversion OUTPUT_VARIABLE libstdcxx_compiler_version
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-get_filename_component(libstdcxx_name "${LIBSTDCXX_TARBALL}" NAME)
-string(REGEX MATCH "^gcc-([0-9]+\\.[0-9]+\\.[0-9]+)" LIBSTDCXX_TOP "${libstdcxx_name}")
-set(libstdcxx_source_version "${CMAKE_MATCH_1}")
-if(NOT libstdcxx_source_version STREQUAL libstdcxx_compiler_version)
-  message(FATAL_ERROR "libstdc++: the source ${LIBSTDCXX_TARBALL} is GCC '${libstdcxx_source_version}', "
+if(NOT DEVKIT_GCC_SOURCE_VERSION STREQUAL libstdcxx_compiler_version)
+  message(FATAL_ERROR "libstdc++: the source ${DEVKIT_GCC_TARBALL} is GCC ${DEVKIT_GCC_SOURCE_VERSION}, "
                       "but ${CMAKE_CXX_COMPILER} is GCC ${libstdcxx_compiler_version}: the C++ library must "
                       "come from the compiler's own release (the gcc-N-source package of its version)")
 endif()
+set(LIBSTDCXX_TARBALL ${DEVKIT_GCC_TARBALL})
+set(LIBSTDCXX_TOP ${DEVKIT_GCC_TOP})
 
 set(LIBSTDCXX_PREFIX ${CMAKE_BINARY_DIR}/libstdc++/install)
 set(LIBSTDCXX_SOURCE_DIR ${CMAKE_BINARY_DIR}/libstdc++/source)
@@ -73,10 +64,22 @@ function(devkit_libstdcxx board)
   if(jobs GREATER 8)
     set(jobs 8)
   endif()
+  # Only what the library's build reads: its own folder without its tests and
+  # manual (its configure writes the Makefiles of both and the manual's style
+  # sheet), the top level's scripts and licences, the shared configure macros and
+  # headers, libgcc's thread and unwinder-table headers, the demangler that
+  # libsupc++ compiles, and the file-type probe that configure runs whether or
+  # not it builds the backtrace; and the compiler's support routines that the
+  # boards build from it (board/common/CMakeLists.txt).
+  set(libgcc_sources ${DEVKIT_LIBGCC_SOURCES})
+  list(FILTER libgcc_sources EXCLUDE REGEX "^include") # all of include/ is extracted
+  devkit_gcc_source(libstdcxx_source ${LIBSTDCXX_SOURCE_DIR} libstdc++-v3 !libstdc++-v3/testsuite/*/*
+    !libstdc++-v3/doc/html !libstdc++-v3/doc/xml !libstdc++-v3/doc/doxygen config include *.* install-sh
+    missing mkinstalldirs COPYING* gcc/DATESTAMP libgcc/gthr*.h libgcc/unwind-pe.h libiberty/cp-demangle.*
+    libbacktrace/filetype.awk ${libgcc_sources})
   ExternalProject_Add(libstdcxx_build
-    DEPENDS newlib ${board} ${board}_crt0 timer
-    DOWNLOAD_COMMAND ${CMAKE_COMMAND} -DTARBALL=${LIBSTDCXX_TARBALL} -DTOP=${LIBSTDCXX_TOP} -DVERSION=${libstdcxx_compiler_version}
-      -DDESTINATION=<SOURCE_DIR> -P ${PROJECT_SOURCE_DIR}/cmake/libstdcxx-extract.cmake
+    DEPENDS libstdcxx_source newlib ${board} ${board}_crt0 timer
+    DOWNLOAD_COMMAND ""
     PREFIX ${work}
     STAMP_DIR ${work}/stamp
     DOWNLOAD_DIR ${work}/download

@@ -7,6 +7,7 @@
 // own only where none is defined. The board's cxx_runtime.cpp defines the call.
 #pragma once
 
-extern "C" void board_cxx_library_error(const char *what) __attribute__((__noreturn__, __nothrow__));
+extern "C" void board_cxx_library_error(const char *what)
+    __attribute__((__noreturn__, __nothrow__));
 
 #define _GLIBCXX_THROW_OR_ABORT(_EXC) (board_cxx_library_error((_EXC).what()))

@@ -6,6 +6,8 @@
 // and variant, the algorithms, string streams and std::cout, and the clocks on
 // the time service's. Its console must read as cxx_test.expected. With
 // -DENDING=N it ends otherwise instead (see end_early).
+#include <sys/time.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -20,7 +22,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/time.h>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
