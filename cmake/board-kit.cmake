@@ -20,6 +20,7 @@ function(board_kit board title)
     $<TARGET_OBJECTS:board_common>
     $<TARGET_OBJECTS:board_arith>
     $<TARGET_OBJECTS:board_libgcc>
+    $<TARGET_OBJECTS:board_unwind>
     $<TARGET_OBJECTS:board_div64>)
   set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
   add_custom_command(OUTPUT ${crt0}

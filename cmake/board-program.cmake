@@ -65,7 +65,7 @@ function(board_program name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE ${DEVKIT_BOARD_COMMON_DIR}/tests)
   target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common ${tick_timer}
-                        -Wl,--start-group libstdcxx ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings
+                        -Wl,--start-group libstdcxx board_unwind ${timer} newlib_c newlib_m -Wl,--end-group devkit_warnings
                         board_div64 board_arith board_libgcc gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)

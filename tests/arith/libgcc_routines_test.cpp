@@ -116,6 +116,17 @@ TEST(LibgccRoutines, ComplexDivisionFloat) {
     expect_quotients(values);
 }
 
+// This machine's own routines: an exponent that the compiler cannot see, which
+// it would otherwise expand into multiplications of its own choosing.
+double host_powi(double x, int n) {
+    volatile int hidden = n;
+    return __builtin_powi(x, hidden);
+}
+float host_powi(float x, int n) {
+    volatile int hidden = n;
+    return __builtin_powif(x, hidden);
+}
+
 // Every exponent from -70 to 70 on bases that round, overflow, underflow, and
 // the special values.
 TEST(LibgccRoutines, Powi) {
@@ -133,22 +144,19 @@ TEST(LibgccRoutines, Powi) {
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double x : bases)
         for (int n = -70; n <= 70; ++n) {
-            EXPECT_TRUE(same(board__powidf2(x, n), __builtin_powi(x, n))) << x << "^" << n;
+            EXPECT_TRUE(same(board__powidf2(x, n), host_powi(x, n))) << x << "^" << n;
             const auto xf = static_cast<float>(x);
-            EXPECT_TRUE(same(board__powisf2(xf, n), __builtin_powif(xf, n))) << xf << "^" << n;
+            EXPECT_TRUE(same(board__powisf2(xf, n), host_powi(xf, n))) << xf << "^" << n;
         }
 }
 
-// The largest exponents, whose chains of squares leave double's range. On i386
-// the host's own routine keeps x87's wider range in registers and so answers
-// otherwise: there only the float one, which the wider range does not reach.
+// The largest exponents, whose chains of squares leave double's range.
 TEST(LibgccRoutines, PowiExtremes) {
     const int extremes[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     for (const int n : extremes) {
-#ifndef __i386__
-        EXPECT_TRUE(same(board__powidf2(1.0000001, n), __builtin_powi(1.0000001, n))) << n;
-#endif
-        EXPECT_TRUE(same(board__powisf2(-1.0f, n), __builtin_powif(-1.0f, n))) << n;
+        EXPECT_TRUE(same(board__powidf2(1.0000001, n), host_powi(1.0000001, n))) << n;
+        EXPECT_TRUE(same(board__powisf2(-1.0f, n), host_powi(-1.0f, n))) << n;
+        EXPECT_TRUE(same(board__powisf2(1.0001f, n), host_powi(1.0001f, n))) << n;
     }
 }
 

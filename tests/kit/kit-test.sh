@@ -409,11 +409,14 @@ programs_on() { # kit board dir
 ENDINGS
 
     # With CMake, the board's target alone: a program that reaches the time service
-    # only through newlib (time()) links all three in one group.
+    # only through newlib (time()) links all three in one group; one in C++ the C++
+    # library too, with its headers from the toolchain file.
     mkdir -p cmake-time
     printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld\\n", (long)time(NULL)); }\n' \
         >cmake-time/time.c
-    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$board" \
+    printf '#include <iostream>\n#include <string>\nint main() { std::cout << std::string(3, %sx%s) << std::endl; }\n' \
+        "'" "'" >cmake-time/text.cpp
+    printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C CXX)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\nadd_executable(text text.cpp)\ntarget_link_libraries(text PRIVATE devkit::%s)\n' "$board" "$board" \
         >cmake-time/CMakeLists.txt
     cmake -S cmake-time -B cmake-time/build -G Ninja \
         --toolchain "$kit/lib/mipsel-none-elf/lib/$board/$board-toolchain.cmake" >cmake-time.log 2>&1 &&
@@ -421,6 +424,21 @@ ENDINGS
     ! grep -i 'warning' cmake-time.log || fail "the CMake build of time.c warns"
     "$run" --timeout 60 --match '^1767225600$' cmake-time/build/t >cmake-time.console ||
         { cat cmake-time.console; fail "time.c built with CMake on the board"; }
+    "$run" --timeout 60 --match '^xxx$' cmake-time/build/text >cmake-text.console ||
+        { cat cmake-text.console; fail "text.cpp built with CMake on the board"; }
+
+    # A throw from code built with exceptions elsewhere (here by the compiler
+    # without the specs file) links, and ends the program naming the exception.
+    local c_headers=$kit/lib/mipsel-none-elf/include cxx_headers=$kit/lib/mipsel-none-elf/include/c++/12.2.0
+    printf '#include <stdexcept>\nvoid thrower() { throw std::runtime_error("thrown"); }\n' >thrower.cpp
+    printf 'void thrower();\nint main() { thrower(); }\n' >throw-main.cpp
+    mipsel-linux-gnu-g++ -march=mips32r2 -EL -mabi=32 -mhard-float -mno-abicalls -fno-pic -G0 -O2 -fexceptions \
+        -nostdinc -isystem "$cxx_headers" -isystem "$cxx_headers/mipsel-elf" -isystem "$c_headers" \
+        -isystem "$(mipsel-linux-gnu-gcc -print-file-name=include)" -c thrower.cpp -o thrower.o >thrower.log 2>&1 ||
+        { cat thrower.log; fail "thrower.cpp with exceptions"; }
+    board_cxx "$specs" throw-main.log -O2 throw-main.cpp thrower.o -o throw-main.elf
+    "$run" --timeout 60 --exit 134 --match "^terminate called after throwing an instance of 'std::runtime_error'$" \
+        throw-main.elf >throw-main.console || { cat throw-main.console; fail "a throw on the board"; }
 
     # Exceptions and RTTI are off, and the compiler's error says so.
     printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
