@@ -98,6 +98,17 @@ function(devkit_libstdcxx board)
     BUILD_BYPRODUCTS ${LIBSTDCXX_PREFIX}/lib/libstdc++.a ${LIBSTDCXX_PREFIX}/lib/libsupc++.a
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 
+  # Configure's findings follow the board's system layer and headers: a change
+  # there (a system call added) configures and builds the library again.
+  get_target_property(sources board_common SOURCES)
+  set(layer_sources)
+  foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${DEVKIT_BOARD_COMMON_DIR})
+    list(APPEND layer_sources ${source})
+  endforeach()
+  file(GLOB_RECURSE layer_headers CONFIGURE_DEPENDS ${DEVKIT_BOARD_COMMON_DIR}/include/*.h)
+  ExternalProject_Add_StepDependencies(libstdcxx_build configure ${layer_sources} ${layer_headers})
+
   add_library(libstdcxx_headers INTERFACE)
   set(dirs ${LIBSTDCXX_INCLUDE_SUBDIRS})
   list(TRANSFORM dirs PREPEND ${LIBSTDCXX_PREFIX}/include/)

@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -170,6 +171,34 @@ void check_clock(int line) {
     check(waited >= 29000 && waited <= 31000, line);
 }
 
+// With a monotonic clock under the library (clock_gettime's CLOCK_MONOTONIC,
+// found by its configure), steady_clock never goes back when the time of day
+// is set back, as system_clock does; and a 30 ms sleep measures 30 ms on it.
+#ifdef _GLIBCXX_USE_CLOCK_MONOTONIC
+void check_steady_clock() {
+    using std::chrono::steady_clock, std::chrono::system_clock;
+    const auto steady_before = steady_clock::now();
+    const auto system_before = system_clock::now();
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    timeval back = now;
+    back.tv_sec -= 3600;
+    settimeofday(&back, nullptr);
+    check(steady_clock::now() >= steady_before, __LINE__);
+    check(system_clock::now() < system_before, __LINE__);
+    gettimeofday(&now, nullptr);
+    now.tv_sec += 3600;
+    settimeofday(&now, nullptr);
+#ifdef _GLIBCXX_USE_NANOSLEEP
+    const auto start = steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto slept =
+        std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - start).count();
+    check(slept >= 30000 && slept <= 31000, __LINE__);
+#endif
+}
+#endif
+
 #ifdef ENDING
 // The library's errors without exceptions, each ending the program with the
 // board's report (1: std::vector::at out of range, 2: std::bad_alloc as new
@@ -202,6 +231,9 @@ int main() {
     check_streams();
     check_clock<std::chrono::system_clock>(__LINE__);
     check_clock<std::chrono::steady_clock>(__LINE__);
+#ifdef _GLIBCXX_USE_CLOCK_MONOTONIC
+    check_steady_clock();
+#endif
 
     shape *s = new square;
     check(s->sides() == 4, __LINE__);
