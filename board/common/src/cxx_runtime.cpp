@@ -4,7 +4,7 @@
 // pure-virtual report and std::terminate): the handle of the program for
 // newlib's __cxa_atexit, which a hosted system's start files would give, and the
 // report that the library, built without exceptions, makes where it would throw.
-// The unwinder's entry points are in cxx_unwind.cpp.
+// The unwinder's entry points are in cxx_unwind.cpp and cxx_throw.cpp.
 #include "cxx_library_error.h"
 
 #include <stdlib.h>
