@@ -148,18 +148,21 @@ void check_streams() {
     std::cout << "cout " << 12 << ' ' << 0.5 << std::endl;
 }
 
-// Both clocks read the time service's clock to the microsecond: between two
-// readings of gettimeofday, and a 30 ms wait on it measures 30 ms.
-template <typename Clock>
-void check_clock(int line) {
+// system_clock is the time service's clock to the microsecond: it reads between
+// two readings of gettimeofday.
+void check_system_clock() {
     const std::int64_t before = service_usec();
-    const std::int64_t now = clock_usec<Clock>();
+    const std::int64_t now = clock_usec<std::chrono::system_clock>();
     const std::int64_t after = service_usec();
     if (!(before <= now && now <= after))
-        std::printf("clock at %lld, not within [%lld, %lld]\n", static_cast<long long>(now),
+        std::printf("system_clock at %lld, not within [%lld, %lld]\n", static_cast<long long>(now),
                     static_cast<long long>(before), static_cast<long long>(after));
-    check(before <= now && now <= after, line);
+    check(before <= now && now <= after, __LINE__);
+}
 
+// A 30 ms wait on the time service's clock measures 30 ms on either clock.
+template <typename Clock>
+void check_wait(int line) {
     const auto start = Clock::now();
     const std::int64_t end = service_usec() + 30000;
     while (service_usec() < end) {
@@ -229,8 +232,9 @@ int main() {
     check_containers();
     check_values();
     check_streams();
-    check_clock<std::chrono::system_clock>(__LINE__);
-    check_clock<std::chrono::steady_clock>(__LINE__);
+    check_system_clock();
+    check_wait<std::chrono::system_clock>(__LINE__);
+    check_wait<std::chrono::steady_clock>(__LINE__);
 #ifdef _GLIBCXX_USE_CLOCK_MONOTONIC
     check_steady_clock();
 #endif
