@@ -63,7 +63,7 @@ devkit::mipssim) do the same with CMake, and malta-run and mipssim-run run a
 program on the emulated board.")
   set(CPACK_DEVKIT_DEB_ARCHITECTURE all)
   set(CPACK_DEVKIT_DEB_SECTION devel)
-  set(CPACK_DEVKIT_DEB_DEPENDS "gcc-mipsel-linux-gnu")
+  set(CPACK_DEVKIT_DEB_DEPENDS "gcc-mipsel-linux-gnu, g++-mipsel-linux-gnu")
   set(CPACK_DEVKIT_DEB_RECOMMENDS "qemu-system-mips")
   set(CPACK_DEVKIT_DEB_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/board/common/kit/lintian-overrides)
 elseif(DEVKIT_KIT STREQUAL "hookreg")
