@@ -39,9 +39,11 @@ echo "  timer (MIPS32r2 bare metal)  build/malta/arch/mips/hal/libtimer.a"
 hookreg_demo=build/i386/sim/framework/demo/hookreg-demo
 echo
 echo "=== hookreg demo (i386): a whole instance, --verbose"
+echo "(one simulator instance from start-up to uninstallation: each hook list as it runs)"
 "$hookreg_demo" --verbose
 echo
 echo "=== hookreg demo (i386): the trace module's install fails, --fail-install=trace"
+echo "(the undo of a failed install: the uninstall hooks added so far run, newest first)"
 status=0
 "$hookreg_demo" --fail-install=trace || status=$?
 echo "(exit status $status: start-up failed, as asked)"
@@ -52,6 +54,7 @@ echo "(exit status $status: start-up failed, as asked)"
 # qemu-system-mipsel with -icount, so its transcript repeats exactly.
 echo
 echo "=== time service demo (Malta board, qemu-system-mipsel)"
+echo "(interval timers, the clock set, its lines as they come; a timeline of the ticks at its end)"
 board/malta/run.sh --timeout 120 build/malta/board/malta/demo/malta_demo.elf
 
 # --- The kit as its users take it ---------------------------------------------
@@ -78,10 +81,13 @@ kit_demos() {
         cmake --build --preset "$preset" --target kit >/dev/null
         cmake --install "build/$preset" --prefix "$prefix" >/dev/null
         cpack --config "build/$preset/CPackConfig.cmake" -B "$packages" >/dev/null
+        echo "$preset: installed into $prefix, packaged"
     done
     # cpack's working folder, and the descriptions that its External generator
     # leaves beside the .deb files.
     rm -rf "$packages/_CPack_Packages" "$packages"/*.json
+    echo "packages in $packages:"
+    (cd "$packages" && ls -1 | sed 's/^/  /')
 
     echo
     echo "=== lintian on the Debian packages"
@@ -101,40 +107,42 @@ kit_demos() {
     local specs=$prefix/lib/mipsel-none-elf/lib/malta/malta.specs board
     echo
     echo "=== time service demo from the installed kit (mipsel-linux-gnu-gcc -specs=malta.specs)"
+    echo "(the same demo built from the kit alone; its console must be board/malta/demo/demo.expected)"
     kit_board_cc "$specs" -O2 board/malta/demo/demo.cpp -o "$out/malta_demo.elf"
-    "$prefix/bin/malta-run" --timeout 120 --expect board/malta/demo/demo.expected "$out/malta_demo.elf" |
-        tail -n 4
+    "$prefix/bin/malta-run" --timeout 120 --expect board/malta/demo/demo.expected "$out/malta_demo.elf"
     echo "(console as board/malta/demo/demo.expected)"
 
     echo
     echo "=== hookreg demo from the installed kit (pkg-config hookreg), --verbose"
+    echo "(the registry's demo built against the installed i386 library)"
     local pc_i386=$prefix/lib/i386-linux-gnu/pkgconfig pc_amd64=$prefix/lib/x86_64-linux-gnu/pkgconfig
     export PKG_CONFIG_PATH=$pc_i386
     # shellcheck disable=SC2046 # pkg-config's flags are words
     i686-linux-gnu-g++ -std=c++20 -O2 -static -Isim/framework sim/framework/*.cpp sim/framework/modules/*.cpp \
         sim/framework/demo/main.cpp $(pkg-config --cflags --libs hookreg) -o "$out/hookreg-demo"
-    "$out/hookreg-demo" --verbose | tail -n 6
+    "$out/hookreg-demo" --verbose
 
     echo
     echo "=== examples/ from the installed kit"
     for board in malta mipssim; do
         echo "--- examples/board-clock on $board (mipsel-linux-gnu-gcc -specs=$board.specs)"
+        echo "(the same source on either board: periodic work from a handler, an alarm, the clock set)"
         kit_board_cc "$prefix/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 examples/board-clock/clock.c \
             -o "$out/clock-$board.elf"
         "$prefix/bin/$board-run" --timeout 60 "$out/clock-$board.elf"
     done
     # shellcheck disable=SC2046
     i686-linux-gnu-gcc -static examples/simulator/sim.c $(pkg-config --cflags --libs hookreg) -o "$out/sim"
-    "$out/sim" | tail -n 4
+    echo "--- examples/simulator on i386 (pkg-config hookreg)"
+    echo "(a simulator front end on the installed registry: one instance, start-up to uninstallation)"
+    "$out/sim"
     # shellcheck disable=SC2046
     gcc examples/simulator/sim.c $(PKG_CONFIG_PATH=$pc_amd64 pkg-config --cflags --libs hookreg) \
         -o "$out/sim-amd64"
-    echo "(the same built for amd64:)"
-    "$out/sim-amd64" | tail -n 1
+    echo "--- examples/simulator on amd64 (the same source against the amd64 library)"
+    "$out/sim-amd64"
 
     echo
-    echo "kit installed in $prefix"
-    echo "packages in $packages:"
-    (cd "$packages" && ls -1 | sed 's/^/  /')
+    echo "kit installed in $prefix, packages in $packages"
 }
 kit_demos

@@ -32,13 +32,38 @@ failed_output() {
          show { print "    " $0 }' "$1"
 }
 
+# How far a preset's run has come, from its log: configuring, the build's step
+# (ninja's [N/M] and what it does), or the tests done of all.
+progress() { # log
+    local last
+    last=$(grep -aE '^\[[0-9]+/[0-9]+\] |^ *[0-9]+/[0-9]+ Test +#|^-- (Configuring|Generating|Build files)' "$1" |
+        tail -n 1 || true)
+    case "$last" in
+    '['*) echo "building ${last%%]*}]$(sed -E 's/^\[[0-9]+\/[0-9]+\] //; s/(.{60}).*/\1.../; s/^/ /' <<<"$last")" ;;
+    *Test*) echo "testing: $(sed -E 's/^ *([0-9]+)\/([0-9]+) .*/\1 of \2 tests done/' <<<"$last")" ;;
+    *) echo "configuring" ;;
+    esac
+}
+
 rows=() unbuilt=() total_tests=0 total_passed=0 total_failed=0 status=0
 for preset in "${presets[@]}"; do
     log=build/logs/$preset.log
     echo "=== $preset (full output: $log)"
     start=$(date +%s)
     ok=1
-    cmake --workflow --preset "$preset" >"$log" 2>&1 || ok=0
+    # A line every 15 s on how far it has come, so that no step is silent.
+    cmake --workflow --preset "$preset" >"$log" 2>&1 &
+    pid=$!
+    next=$((start + 15))
+    while kill -0 "$pid" 2>/dev/null; do
+        sleep 1
+        now=$(date +%s)
+        if [ "$now" -ge "$next" ]; then
+            echo "    $preset, $((now - start)) s: $(progress "$log")"
+            next=$((now + 15))
+        fi
+    done
+    wait "$pid" || ok=0
     seconds=$(($(date +%s) - start))
     grep -E 'warning:|CMake Warning' "$log" | sed 's/^/    /' || true
     closing=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)

@@ -63,7 +63,8 @@ while IFS=';' read -r program libc flags target what; do
         mipsel-linux-gnu-gcc "${specs[@]}" $flags -O2 "$here/sizes/$program.c" -o "$elf" 2>"$elf.log" ||
             { cat "$elf.log" >&2; exit 1; }
         [ ! -s "$elf.log" ] || { cat "$elf.log" >&2; echo "sizes: $program ($libc) warns" >&2; exit 1; }
-        "$work/kit/bin/$board-run" --timeout 60 "$elf" >"$elf.console" ||
+        # Its standard input is the program's: not the lines of this loop.
+        "$work/kit/bin/$board-run" --timeout 60 "$elf" </dev/null >"$elf.console" ||
             { cat "$elf.console" >&2; echo "sizes: $program ($libc) failed on $board" >&2; exit 1; }
     done
     malta=$(text_data "$work/$program-$libc-malta.elf")

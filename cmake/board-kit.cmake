@@ -24,6 +24,7 @@ function(board_kit board title)
       $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
       $<TARGET_OBJECTS:${board}_tick_timer>
       $<TARGET_OBJECTS:board_common${libc}>
+      $<TARGET_OBJECTS:board_time_objects>
       $<TARGET_OBJECTS:board_arith>
       $<TARGET_OBJECTS:board_libgcc>
       $<TARGET_OBJECTS:board_unwind>

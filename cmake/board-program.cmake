@@ -26,10 +26,14 @@ function(board_layer board)
     ${common}/console.cpp
     ${common}/board.cpp
     ${common}/program_end.cpp
+    ${common}/stack_map.cpp
+    ${common}/elapsed_count.cpp
+    ${common}/idle_wait.S
     ${arg_SOURCES})
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
   target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings board_sections)
+  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}")
   set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
@@ -73,8 +77,8 @@ function(board_program name)
     target_include_directories(${name} SYSTEM BEFORE PRIVATE ${NEWLIB_NANO_INCLUDE_DIR})
   endif()
   target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common${libc} ${tick_timer}
-                        -Wl,--start-group libstdcxx board_unwind ${timer} newlib${libc}_c newlib${libc}_m
-                        -Wl,--end-group devkit_warnings board_div64 board_arith board_libgcc gcc)
+                        -Wl,--start-group libstdcxx board_unwind board_time ${timer} newlib${libc}_c
+                        newlib${libc}_m -Wl,--end-group devkit_warnings board_div64 board_arith board_libgcc gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})

@@ -91,22 +91,33 @@ function(devkit_libstdcxx board)
     SOURCE_DIR ${LIBSTDCXX_SOURCE_DIR}
     BINARY_DIR ${work}/obj
     INSTALL_DIR ${LIBSTDCXX_PREFIX}
-    CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env CC=${work}/compiler/board-gcc CXX=${work}/compiler/board-g++
+    # A fresh tree each time: the library's makefiles do not track its generated
+    # configuration header, so objects built before a configure would stay.
+    CONFIGURE_COMMAND find <BINARY_DIR> -mindepth 1 -delete
+      COMMAND ${CMAKE_COMMAND} -E env CC=${work}/compiler/board-gcc CXX=${work}/compiler/board-g++
       AR=${cross_prefix}ar RANLIB=${cross_prefix}ranlib NM=${cross_prefix}nm AS=${cross_prefix}as
       LD=${cross_prefix}ld "CXXFLAGS=${cxxflags}" "CFLAGS=${cflags}"
       <SOURCE_DIR>/libstdc++-v3/configure --host=${LIBSTDCXX_HOST} --prefix=<INSTALL_DIR>
       --with-newlib --disable-shared --disable-multilib --disable-libstdcxx-pch --disable-nls
       --disable-libstdcxx-backtrace --enable-libstdcxx-time=yes
+    # With newlib, configure states the C library's functions by hand instead of
+    # testing them, and C11's timespec_get is not among them; the board provides
+    # it (board/common/src/posix_clocks.cpp), and <ctime> gives std::timespec_get
+    # only when the configuration says so.
+      COMMAND sed -i "s|^/[*] #undef HAVE_TIMESPEC_GET [*]/$|#define HAVE_TIMESPEC_GET 1|" config.h
+      COMMAND grep -qx "#define HAVE_TIMESPEC_GET 1" config.h
     BUILD_COMMAND make -j${jobs}
     INSTALL_COMMAND make install
     BUILD_BYPRODUCTS ${LIBSTDCXX_PREFIX}/lib/libstdc++.a ${LIBSTDCXX_PREFIX}/lib/libsupc++.a
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 
-  # Configure's findings follow the board's system layer and headers: a change
-  # there (a system call added) configures and builds the library again.
+  # Configure's findings follow the board's system layer, its time calls and its
+  # headers: a change there (a system call added, a POSIX option stated)
+  # configures and builds the library again.
   get_target_property(sources board_common SOURCES)
+  get_target_property(time_sources board_time_objects SOURCES)
   set(layer_sources)
-  foreach(source ${sources})
+  foreach(source ${sources} ${time_sources})
     get_filename_component(source ${source} ABSOLUTE BASE_DIR ${DEVKIT_BOARD_COMMON_DIR})
     list(APPEND layer_sources ${source})
   endforeach()

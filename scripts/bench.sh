@@ -95,7 +95,7 @@ board/malta/run.sh --timeout 600 build/malta-Os/bench/timer_bench_malta.elf >"$w
 progress "measuring on the Malta board: the service without each construct"
 while IFS=$'\t' read -r name _; do
     board/malta/run.sh --timeout 600 build/malta-variants/bench/timer_bench_malta_without_$name.elf \
-        >"$work/without_$name.log"
+        </dev/null >"$work/without_$name.log"
 done <"$variants"
 ratio=$(awk -F'\t' '$1 == "calibration" {print $2}' "$work/board.log")
 variant_logs=$(cut -f1 "$variants" | sed 's/^/without_/')

@@ -11,7 +11,12 @@ MEMORY {
     ram (rwx) : ORIGIN = 0x80001000, LENGTH = 16M - 4K
 }
 
-STACK_SIZE = 64K;
+/* The stack: the top __stack_size bytes of RAM, a link-time setting
+   (-Wl,--defsym=__stack_size=BYTES, a multiple of 8 KiB). The start-up maps it
+   through the TLB just below __stack_mapped_top, with nothing mapped below it:
+   a stack that overruns faults there, before it reaches the heap. */
+PROVIDE(__stack_size = 64K);
+__stack_mapped_top = 0xe0000000;
 
 PHDRS {
     text PT_LOAD FLAGS(5); /* read, execute */
@@ -27,6 +32,11 @@ SECTIONS {
     .rodata : {
         *(.rodata .rodata.*)
         KEEP(*(.note.gnu.build-id))
+    } >ram :text
+
+    /* The board the program is for, which the run command reads. */
+    .note.devkit.board : {
+        KEEP(*(.note.devkit.board))
     } >ram :text
 
     .init_array : {
@@ -69,7 +79,8 @@ SECTIONS {
 
     __heap_start = ALIGN(__bss_end, 16);
     __stack_top = ORIGIN(ram) + LENGTH(ram);
-    __heap_end = __stack_top - STACK_SIZE;
+    __heap_end = __stack_top - __stack_size;
+    ASSERT(__stack_size >= 8K && __stack_size % 8K == 0, "the stack's size (__stack_size) is not a multiple of 8 KiB")
     ASSERT(__heap_start <= __heap_end, "the program leaves no room for its stack")
 
     /DISCARD/ : {

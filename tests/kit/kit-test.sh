@@ -40,11 +40,15 @@ fail() {
 case "$KIT" in
 malta)
     deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
-    fields=("Multi-Arch:no" "Section:devel" "Depends:gcc-mipsel-linux-gnu, g++-mipsel-linux-gnu" "Recommends:qemu-system-mips")
+    # The GCC major version that the specs file names (.../gcc-cross/mipsel-linux-gnu/N/include),
+    # of the C and the C++ cross compiler.
+    gcc_major=$(mipsel-linux-gnu-gcc -dumpversion | cut -d. -f1)
+    fields=("Multi-Arch:no" "Section:devel" "Recommends:qemu-system-mips" "Suggests:gdb-multiarch"
+        "Depends:gcc-$gcc_major-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:$gcc_major), gcc-mipsel-linux-gnu (<< 4:$((gcc_major + 1))), g++-$gcc_major-mipsel-linux-gnu, g++-mipsel-linux-gnu (>= 4:$gcc_major), g++-mipsel-linux-gnu (<< 4:$((gcc_major + 1)))")
     ;;
 hookreg)
     deb_name=libhookreg-dev deb_arch=$KIT_ARCH tgz_top=hookreg-$KIT_VERSION-$KIT_ARCH
-    fields=("Multi-Arch:same" "Section:libdevel" "Depends:")
+    fields=("Multi-Arch:same" "Section:libdevel" "Depends:" "Suggests:")
     case "$KIT_ARCH" in
     i386) pkg_config=i686-linux-gnu-pkg-config ;;
     amd64) pkg_config=pkg-config ;;
@@ -136,13 +140,16 @@ kit_root() { # root
     esac
 }
 
-# The README's command for a Malta kit used from elsewhere than its install prefix.
+# The README's command for a board kit used from elsewhere than its install
+# prefix: one run of one board's relocate.sh points every board's specs file at it.
 relocate() { # kit
     local kit=$1
     [ "$KIT" = malta ] || return 0
+    local out
+    out=$("$kit/lib/mipsel-none-elf/lib/malta/relocate.sh") || fail "relocate.sh in $kit"
     local board
     for board in malta mipssim; do
-        "$kit/lib/mipsel-none-elf/lib/$board/relocate.sh" >/dev/null || fail "relocate.sh of $board in $kit"
+        grep -Fqx "$board.specs now names $kit/lib/mipsel-none-elf" <<<"$out" || fail "relocate.sh: $out"
     done
 }
 
@@ -448,11 +455,15 @@ programs_on() { # kit board dir
     grep -qxF "$ours" traced.log || { cat traced.log; fail "the C++ link did not open $ours"; }
     ! grep 'libstdc++\.a$' traced.log | grep -vxF "$ours" || fail "the C++ link opened another libstdc++.a"
     local build
-    for build in "board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2"; do
+    # At three levels with the C++ driver, with the C one, and as C++20 (its
+    # <chrono> with the calendar, on the kit's C++ headers).
+    local cxx_builds=("board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2" "board_cxx -O2 -std=c++20")
+    for build in "${cxx_builds[@]}"; do
         set -- $build
-        $1 "$specs" cxx-$1$2.log "$2" "$src/cxx_test.cpp" -o cxx-$1$2.elf
-        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx-$1$2.elf >cxx-$1$2.console ||
-            { cat cxx-$1$2.console; fail "cxx_test.cpp ($build) on the board"; }
+        local name=cxx-${build// /}
+        $1 "$specs" $name.log "${@:2}" "$src/cxx_test.cpp" -o $name.elf
+        "$run" --timeout 60 --expect "$src/cxx_test.expected" $name.elf >$name.console ||
+            { cat $name.console; fail "cxx_test.cpp ($build) on the board"; }
     done
     # On the nano build, with the same C++ library: its headers against the nano
     # build's newlib.h, the link on libc_nano.a and libBOARD_nano.a alone. Its lite
@@ -474,12 +485,12 @@ programs_on() { # kit board dir
         comm -23 - <(defined "$lib/libc_nano.a" "$lib/libm_nano.a"))
     [ -z "$missing" ] || fail "the C++ library needs what the nano build lacks: $(echo $missing)"
     [ -n "$needed" ] && grep -qx fwrite <<<"$needed" || fail "no newlib call found in the C++ library"
-    for build in "board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2"; do
+    for build in "${cxx_builds[@]}"; do
         set -- $build
-        $1 "$specs" cxx-nano-$1$2.log -specs="$nano" -u _printf_float "$2" "$src/cxx_test.cpp" \
-            -o cxx-nano-$1$2.elf
-        "$run" --timeout 60 --expect cxx-nano.expected cxx-nano-$1$2.elf >cxx-nano-$1$2.console ||
-            { cat cxx-nano-$1$2.console; fail "cxx_test.cpp ($build) on the nano build"; }
+        local name=cxx-nano-${build// /}
+        $1 "$specs" $name.log -specs="$nano" -u _printf_float "${@:2}" "$src/cxx_test.cpp" -o $name.elf
+        "$run" --timeout 60 --expect cxx-nano.expected $name.elf >$name.console ||
+            { cat $name.console; fail "cxx_test.cpp ($build) on the nano build"; }
     done
 
     # The C++ library's errors end the program with a report; main's status is its
@@ -532,6 +543,14 @@ ENDINGS
             { cat $t-text.console; fail "text.cpp built with CMake on the board ($target)"; }
     done
 
+    # Found without the board's toolchain file, the package stops and names it.
+    if cmake -S "cmake-$board" -B cmake-no-toolchain -G Ninja -DCMAKE_PREFIX_PATH="$kit/lib/mipsel-none-elf" \
+        >cmake-no-toolchain.log 2>&1; then
+        fail "the package was found without a toolchain file"
+    fi
+    tr -s ' \n' ' ' <cmake-no-toolchain.log | grep -q "need a board's toolchain file: configure with --toolchain $kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" ||
+        { cat cmake-no-toolchain.log; fail "no word of the toolchain file"; }
+
     # A throw from code built with exceptions elsewhere (here by the compiler
     # without the specs file) links, and ends the program naming the exception.
     local c_headers=$kit/lib/mipsel-none-elf/include cxx_headers=$kit/lib/mipsel-none-elf/include/c++/12.2.0
@@ -566,7 +585,9 @@ ENDINGS
             [ "$libc" = full ] || extra=(-specs="$nano")
             board_cc "$specs" $name.log "${extra[@]}" -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
                 "$src/libc_test.c" -o $name.elf
-            "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} $name.elf >$name.console ||
+            # Its standard input is the program's: not the lines of this loop.
+            "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} $name.elf \
+                </dev/null >$name.console ||
                 { cat $name.console; fail "ending $ending (code $code, $libc) on the board"; }
         done
     done <<'ENDINGS'
@@ -714,12 +735,91 @@ runner_on() { # kit board dir
     done
     mipsel-linux-gnu-gcc -static three.c -o linux.elf
 
+    printf '#include <stdio.h>\nint main(void) { char b[64]; int n = 0; puts("ready");\n while (fgets(b, sizeof b, stdin)) { printf("got: %%s", b); ++n; }\n printf("end of input after %%d lines\\n", n); return 0; }\n' >echo.c
+    printf '#include <stdio.h>\nint main(void) { puts("started"); for (;;) {} }\n' >busy.c
+    # A CPU in wait with every interrupt masked: QEMU must be killed.
+    printf '#include <stdio.h>\nint main(void) { puts("waiting"); __asm__ volatile("di\\n\\tehb\\n\\twait"); return 0; }\n' >deaf.c
+    printf 'static int down(int n) { volatile int f[16]; f[0] = n; return down(n + 1) + f[0]; }\nint main(void) { return down(0); }\n' >deep.c
+    printf 'int main(void) { volatile char a[200 * 1024]; a[0] = 1; a[sizeof a - 1] = 2; return a[0] + a[sizeof a - 1] - 3; }\n' >array.c
+    for p in echo busy deaf array; do
+        board_cc "$specs" $p.log -O2 $p.c -o $p.elf
+    done
+    board_cc "$specs" fault-g.log -g -O0 fault.c -o fault-g.elf
+    board_cc "$specs" deep.log -g -O0 deep.c -o deep.elf
+    board_cc "$specs" array-big.log -O2 -Wl,--defsym=__stack_size=0x40000 array.c -o array-big.elf
+    local other=mipssim
+    [ "$board" = malta ] || other=malta
+    board_cc "$kit/lib/mipsel-none-elf/lib/$other/$other.specs" other.log -O2 three.c -o other.elf
+
     expect_run 3 "ended with status 3" "$run" three.elf
     expect_run 0 "" "$run" --exit 3 three.elf
     expect_run 1 "ended with 3, expected 0" "$run" --exit 0 three.elf
     expect_run 255 "a fault on the board" "$run" fault.elf
+    # With debug information the report is followed by the function, file and line.
+    expect_run 255 "pc 0x80[0-9a-f]* is in main at .*fault.c:1$" "$run" fault-g.elf
+    grep -q '^board: TLB miss on load (code 2) at pc 0x' run.out || { cat run.out; fail "no fault report"; }
     expect_run 124 "did not end within 2s" "$run" --timeout 2 spin.elf
+    # QEMU deaf to SIGTERM is killed: still 124, and no shell job line.
+    expect_run 124 "did not end within 1s" "$run" --timeout 1 deaf.elf
+    ! grep -q 'Killed' run.err || { cat run.err; fail "a job line in the time-out's report"; }
     expect_run 126 "not a program for this board" timeout 20 "$run" linux.elf
+    expect_run 126 "is a program for the $other board: run it with $other-run" timeout 20 "$run" other.elf
+
+    # The stack: an overrun ends with the board's report and 255, and the report
+    # says where; its size is set at link time.
+    expect_run 255 "pc 0x80[0-9a-f]* is in down at .*deep.c:1$" "$run" deep.elf
+    grep -q '^board: stack overrun, TLB miss on store (code 3) at pc 0x.*the stack is 65536 bytes' run.out ||
+        { cat run.out; fail "no stack overrun report"; }
+    expect_run 255 "a fault on the board" "$run" array.elf
+    grep -q '^board: stack overrun, ' run.out || { cat run.out; fail "no stack overrun report for the array"; }
+    expect_run 0 "" "$run" array-big.elf
+
+    # The console's input is the command's standard input, its end the end of file.
+    printf '42\nlast line without its newline' >input.txt
+    "$run" --timeout 60 echo.elf <input.txt >run.out 2>run.err || { cat run.out run.err; fail "echo.elf"; }
+    diff -u - run.out <<<"ready
+got: 42
+got: last line without its newlineend of input after 2 lines" ||
+        fail "the program's standard input"
+    expect_run 0 "" "$run" --timeout 60 --match '^end of input after 0 lines$' echo.elf
+
+    # The console's lines reach the terminal as they come: the first is there
+    # while the program still waits for its input.
+    mkfifo feed
+    "$run" --timeout 60 echo.elf <feed >stream.out 2>&1 &
+    local running=$!
+    exec 7>feed
+    local tenths=0
+    until grep -q '^ready$' stream.out; do
+        kill -0 $running 2>/dev/null || { cat stream.out; fail "echo.elf ended before its input"; }
+        [ $tenths -lt 300 ] || fail "the first line did not come while the program ran"
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    echo go >&7
+    exec 7>&-
+    wait $running || { cat stream.out; fail "echo.elf with its input through a pipe"; }
+    grep -q '^got: go$' stream.out || { cat stream.out; fail "the input after the first line"; }
+
+    # Ctrl-C (SIGINT) and SIGTERM end QEMU and the command at once, the output kept.
+    local sig want
+    for sig in INT:130 TERM:143; do
+        want=${sig#*:} sig=${sig%:*}
+        env --default-signal=INT "$run" --timeout 60 "$dir/busy.elf" >busy.out 2>busy.err &
+        running=$!
+        tenths=0
+        until grep -q '^started$' busy.out; do
+            [ $tenths -lt 300 ] || fail "busy.elf did not start"
+            sleep 0.1
+            tenths=$((tenths + 1))
+        done
+        kill -$sig $running
+        local got=0
+        wait $running || got=$?
+        [ "$got" -eq "$want" ] || { cat busy.out busy.err; fail "SIG$sig: status $got, not $want"; }
+        grep -q "stopped by signal" busy.err || { cat busy.err; fail "SIG$sig: no report"; }
+        ! pgrep -f -- "-kernel $dir/busy.elf" >/dev/null || fail "SIG$sig: QEMU still runs"
+    done
     expect_run 126 "not a program for this board" "$run" three.c
     local value
     for value in "--exit x" "--exit 256" "--timeout 0" "--timeout 1.5" "--gdb 0" "--gdb 70000" "--gdb" "--bad"; do
@@ -728,10 +828,21 @@ runner_on() { # kit board dir
     done
     expect_run 2 "no program file" "$run" missing.elf
 
+    # The manual page gives every option of the usage and every status of the command.
+    local option status
+    zcat "$kit/share/man/man1/$board-run.1.gz" >man.1
+    "$run" --help >usage.txt
+    for option in $(grep -o -- '--[a-z]*' usage.txt | sort -u); do
+        grep -qF -- "\\-\\-${option#--}" man.1 || fail "$board-run's manual page lacks $option"
+    done
+    for status in 2 124 126 127 130 143; do
+        grep -qx "\.B $status" man.1 || fail "$board-run's manual page lacks the status $status"
+    done
+
     # No emulator on PATH: every other tool that the command uses is.
     mkdir -p bin
     local tool
-    for tool in bash od tr basename dirname readlink mktemp timeout tee grep diff rm cat; do
+    for tool in bash od tr basename dirname readlink mktemp grep diff rm cat; do
         ln -sf "$(command -v $tool)" bin/$tool
     done
     expect_run 127 "no qemu-system-mipsel" env PATH="$dir/bin" "$run" three.elf
@@ -764,6 +875,25 @@ runner_on() { # kit board dir
     grep -Eq '^\$2 = \{tv_sec = 0, tv_usec = [0-9]+\}$' gdb.out || { cat gdb.out; fail "no lateness printed"; }
     grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
     grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+
+    # The README's session as it stands there, built from this tree's example as
+    # the README builds it: every line of its transcript is one of gdb's.
+    (cd "$source_dir" && mipsel-linux-gnu-gcc -specs="$specs" -g -O0 examples/board-clock/clock.c \
+        -o "$dir/clock-readme.elf") || fail "the README's build for the debugger"
+    port=$((20000 + RANDOM % 20000))
+    "$run" --gdb $port clock-readme.elf >board.out 2>&1 &
+    on_board=$!
+    timeout 60 gdb-multiarch -batch -ex "target remote :$port" -ex 'break periodic_work' -ex continue \
+        -ex 'print *lateness' -ex delete -ex continue clock-readme.elf >gdb-readme.out 2>&1 ||
+        { cat gdb-readme.out; fail "the README's gdb-multiarch session"; }
+    wait $on_board || { cat board.out; fail "the program under the README's session"; }
+    local line n=0
+    while IFS= read -r line; do
+        grep -Fxq -- "$line" gdb-readme.out || { cat gdb-readme.out; fail "the README's transcript line '$line'"; }
+        n=$((n + 1))
+    done < <(awk '/^which prints, among its lines,$/ { want = 1 } want && /^```$/ { exit }
+        want && inside { print } want && /^```text$/ { inside = 1 }' "$source_dir/README.md")
+    [ "$n" -ge 4 ] || fail "no transcript of the debugger session in the README"
 }
 
 step=${1:?step}

@@ -8,6 +8,8 @@
 #include "board_port.h"
 #include "cp0.h"
 
+#include <stdint.h>
+
 namespace board {
 
 // In console.cpp.
@@ -24,6 +26,9 @@ bool exit_started();
 void console_text(const char *text);
 void console_hex(unsigned value); // 0x and eight digits
 
+// In stack_map.cpp: maps the stack through the TLB; returns its virtual top.
+uintptr_t map_stack();
+
 // In tick_timer.cpp, or in a program's own tick timer.
 // The timer interrupt (line 7), from the exception handler. A weak reference: the
 // tick timer is linked only into a program that starts it (through the time
@@ -32,13 +37,23 @@ void console_hex(unsigned value); // 0x and eight digits
 // Drops an interrupt that the reset value of Compare may have left pending.
 void timer_quiet();
 
-// Compare one count behind Count: the pending match, if any, is dropped, and the
-// next is a whole wrap of Count away. For the start-up and the dispatch, which
-// must not link the tick timer for it.
+// Compare half a wrap of Count ahead: the pending match, if any, is dropped, and
+// the next comes 2^31 counts on (12.9 s on Malta), so that an interrupt keeps the
+// 64-bit extension of Count (elapsed_count.cpp) up to date before Count can wrap
+// twice. For the start-up and the dispatch, which must not link the tick timer
+// for it.
 inline void push_compare_away() {
-    cp0::set_compare(cp0::count() - 1);
+    cp0::set_compare(cp0::count() + 0x80000000u);
 }
 
 } // namespace board
+
+extern "C" {
+// In reset_entry.S: moves the stack pointer to top and goes on in function.
+[[noreturn]] void board_run_on_stack(uintptr_t top, void (*function)());
+// In exception_vectors.S: the stack pointer of an exception taken with it in the
+// guard below the stack (0 until then), whose report runs on a stack of its own.
+extern uint32_t board_overrun_sp;
+}
 
 #endif

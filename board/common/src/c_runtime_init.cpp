@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // From the reset entry (reset_entry.S) to the system layer's start of the program
 // (board/common): the console, the FPU, our exception vectors in place of the boot
-// ones and a quiet timer.
+// ones, a quiet timer and the stack mapped with a guard below it (stack_map.cpp).
 #include "board/board.h"
 #include "board_common.h"
 #include "board_internal.h"
@@ -13,6 +13,18 @@ extern "C" {
 extern const uint32_t board_vector_stub[];
 extern const uint32_t board_vector_stub_end[];
 }
+
+// The board the program is linked for, as an ELF note that the run command reads
+// (owner "devkit", type 1, the board's name), so that it refuses a program of
+// another board at once.
+__asm__(".pushsection .note.devkit.board, \"a\", @note\n"
+        "    .balign 4\n"
+        "    .long 7, 2f - 1f, 1\n"
+        "    .asciz \"devkit\"\n"
+        "    .balign 4\n"
+        "1:  .asciz \"" BOARD_NAME "\"\n"
+        "2:  .balign 4\n"
+        "    .popsection");
 
 namespace {
 
@@ -50,5 +62,7 @@ extern "C" [[noreturn, gnu::cold]] void board_start() {
     __asm__ volatile("ctc1 $zero, $31"); // round to nearest, no FPU traps
     install_vectors();
     board::push_compare_away(); // a quiet timer line until the tick timer starts
-    board::run_program();
+    // The start-up ran on the stack's RAM seen through KSEG0; the program runs on
+    // the mapped stack.
+    board_run_on_stack(board::map_stack(), board::run_program);
 }

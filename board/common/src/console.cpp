@@ -14,7 +14,6 @@ auto *const uart = reinterpret_cast<volatile uint8_t *>(board::config::console_u
 enum uart_reg : uint8_t {
     data = 0,         // THR; the divisor's low byte while LCR.DLAB is set
     irq_enable = 1,   // IER; the divisor's high byte while LCR.DLAB is set
-    fifo_control = 2, // FCR
     line_control = 3, // LCR
     modem_control = 4,
     line_status = 5, // LSR
@@ -22,7 +21,6 @@ enum uart_reg : uint8_t {
 
 constexpr uint8_t lcr_dlab = 0x80;
 constexpr uint8_t lcr_8n1 = 0x03;
-constexpr uint8_t fcr_enable_and_clear = 0x07;
 constexpr uint8_t mcr_dtr_rts = 0x03;
 constexpr uint8_t lsr_data_ready = 0x01;
 constexpr uint8_t lsr_thr_empty = 0x20;
@@ -39,7 +37,9 @@ void console_init() {
     uart[data] = divisor_115200;
     uart[irq_enable] = 0;
     uart[line_control] = lcr_8n1;
-    uart[fifo_control] = fcr_enable_and_clear;
+    // The FIFOs stay off: enabling them clears the receiver, which would drop the
+    // byte of input that the emulator hands over while they are off. The
+    // emulator holds the rest of the input until the receiver has room.
     uart[modem_control] = mcr_dtr_rts;
 }
 

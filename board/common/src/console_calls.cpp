@@ -14,6 +14,11 @@ bool is_console(int fd) {
     return fd >= 0 && fd <= 2;
 }
 
+// Ctrl-D: the end of the console's input. The run command sends it when its own
+// input ends; from a terminal it is typed.
+constexpr char end_of_input = 0x04;
+bool input_ended;
+
 } // namespace
 
 extern "C" {
@@ -29,7 +34,8 @@ int write(int fd, const void *data, size_t n) {
     return static_cast<int>(n);
 }
 
-// Waits for the first byte, then takes what has arrived, up to a line's end.
+// Waits for the first byte, then takes what has arrived, up to a line's end. Once
+// the input has ended (Ctrl-D) it gives what came before it, then 0: the end of file.
 int read(int fd, void *data, size_t n) {
     if (!is_console(fd)) {
         errno = EBADF;
@@ -37,12 +43,16 @@ int read(int fd, void *data, size_t n) {
     }
     auto *bytes = static_cast<char *>(data);
     size_t got = 0;
-    while (got < n) {
+    while (got < n && !input_ended) {
         char c;
         if (!board::console_read(c)) {
             if (got != 0)
                 break;
             continue;
+        }
+        if (c == end_of_input) {
+            input_ended = true;
+            break;
         }
         bytes[got++] = c == '\r' ? '\n' : c;
         if (bytes[got - 1] == '\n')

@@ -24,6 +24,7 @@ constexpr uint32_t exccode_interrupt = 0;
 
 // Config1
 constexpr uint32_t config1_fp = 1u << 0;
+constexpr uint32_t config1_mmu_size_shift = 25; // TLB entries less one, 6 bits
 
 // The interrupt line of the Count/Compare timer (IntCtl.IPTI on the 24Kf).
 constexpr uint32_t timer_line = 7;
@@ -39,7 +40,14 @@ constexpr uint32_t timer_line = 7;
         __asm__ volatile("mtc0 %0, $" #reg ", " #sel "\n\tehb" : : "r"(value) : "memory");         \
     }
 
+BOARD_CP0_WRITE(set_index, 0, 0)
+BOARD_CP0_WRITE(set_entry_lo0, 2, 0)
+BOARD_CP0_WRITE(set_entry_lo1, 3, 0)
+BOARD_CP0_WRITE(set_page_mask, 5, 0)
+BOARD_CP0_WRITE(set_wired, 6, 0)
 BOARD_CP0_READ(count, 9, 0)
+BOARD_CP0_WRITE(set_count, 9, 0)
+BOARD_CP0_WRITE(set_entry_hi, 10, 0)
 BOARD_CP0_WRITE(set_compare, 11, 0)
 BOARD_CP0_READ(status, 12, 0)
 BOARD_CP0_WRITE(set_status, 12, 0)

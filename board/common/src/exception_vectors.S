@@ -7,6 +7,16 @@
    the return with eret. Handlers run with Status.EXL set: no interrupt nests. */
 #include "board/frame.h"
 
+    .bss
+    .balign 8
+    .globl board_overrun_sp
+board_overrun_sp:
+    .space  4
+    .balign 8
+board_fault_stack:
+    .space  1024
+board_fault_stack_top:
+
     .text
     .set noreorder
     .set noat
@@ -23,6 +33,25 @@ board_vector_stub_end:
     .type exception_entry, @function
     .ent exception_entry
 exception_entry:
+    /* A stack pointer in the guard below the mapped stack (from 0xc0000000 up to
+       its lowest address plus a frame) is a stack overrun: saving the frame there
+       would miss the TLB again, so this exception runs on a stack of its own, and
+       board_exception reports it. Before the stack is mapped the stack pointer
+       lies in KSEG0, below 0xc0000000. */
+    lui     $k0, 0xc000
+    sltu    $k0, $sp, $k0
+    bnez    $k0, 1f
+    nop
+    la      $k0, __stack_size
+    la      $k1, __stack_mapped_top + FRAME_SIZE
+    subu    $k0, $k1, $k0
+    sltu    $k0, $sp, $k0
+    beqz    $k0, 1f
+    nop
+    la      $k0, board_overrun_sp
+    sw      $sp, 0($k0)
+    la      $sp, board_fault_stack_top
+1:
     addiu   $sp, $sp, -FRAME_SIZE
     sw      $at, FRAME_AT($sp)
     sw      $v0, FRAME_V0+0($sp)

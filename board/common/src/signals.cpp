@@ -9,9 +9,21 @@
 // The table's place in newlib's reentrancy structure differs between the full and
 // the small structure, so this unit is built against the headers of the C library
 // it is linked with.
+#include "board_time.h"
+
 #include <reent.h>
 #include <signal.h>
 #include <unistd.h>
+
+namespace {
+
+volatile uint32_t handlers_called; // written at interrupt level
+
+} // namespace
+
+uint32_t board::signals_delivered() {
+    return handlers_called;
+}
 
 extern "C" int _sig_raise(int, int sig, void *) {
     if (sig <= 0 || sig >= NSIG)
@@ -23,5 +35,6 @@ extern "C" int _sig_raise(int, int sig, void *) {
     if (handler == SIG_DFL || handler == SIG_ERR)
         return kill(getpid(), sig); // the default action ends the program
     handler(sig);
+    handlers_called = handlers_called + 1;
     return 0;
 }

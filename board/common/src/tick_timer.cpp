@@ -17,6 +17,15 @@
 // 32-bit span of Count (25.77 s on Malta): interrupts masked for longer than that span less
 // the tick length lose whole spans.
 //
+// A sleeper's wake-up (board::wake_after) shares Compare with the ticks: Compare is
+// set for whichever of the two comes first, and a wake-up that falls between two
+// ticks brings an interrupt of its own, which counts no tick.
+//
+// While the timer is stopped, Compare stays half a wrap of Count ahead, so that an
+// interrupt comes at least every 2^31 counts (12.9 s on Malta): each interrupt, a
+// tick's too, brings the 64-bit extension of Count (elapsed_count.cpp, when the
+// program links it) up to date before Count can wrap twice.
+//
 // Built with BOARD_NO_TICK_TIMER, the board reports that it has no timer. Here
 // too are the functions of <board/tick_timer.h>, which report this timer's state.
 #include "board/tick_timer.h"
@@ -24,8 +33,13 @@
 #include "board/board.h"
 #include "board_config.h"
 #include "board_internal.h"
+#include "board_time.h"
 #include "cp0.h"
 #include "masked_region.h"
+
+// The timer interrupt keeps the extension of Count up to date only in a program
+// that links it.
+extern "C" __attribute__((weak)) uint64_t board_elapsed_count(void);
 
 #include <assert.h>
 #include <mips/sbd.h>
@@ -54,6 +68,13 @@ uint64_t length_subcounts; // the same in sub-counts
 uint32_t last_count;       // the whole count at or just before the last tick
 uint32_t last_frac;        // sub-counts of the last tick past last_count, below den
 struct board_timer_stats stats;
+bool wake_pending; // a sleeper waits for Count to reach wake_count
+uint32_t wake_count;
+
+// Count has reached `at` (which lies less than half a wrap from now either way).
+bool reached(uint32_t at, uint32_t now) {
+    return now - at < 0x80000000u;
+}
 
 // Sub-counts from the last tick to a reading of Count taken after it.
 uint64_t since_last_tick(uint32_t now) {
@@ -89,6 +110,19 @@ void interrupt_soon() {
     }
 }
 
+// Sets Compare for a pending wake-up when it comes before the next tick (at
+// tick_count, while ticking), once Compare holds that tick.
+void arm_wake_before(uint32_t tick_count, bool ticking) {
+    if (!wake_pending)
+        return;
+    const uint32_t now = cp0::count();
+    if (ticking && tick_count - now <= wake_count - now)
+        return; // the tick comes first and wakes the sleeper as well
+    cp0::set_compare(wake_count);
+    if (reached(wake_count, cp0::count()))
+        interrupt_soon(); // the match would be missed: its interrupt clears the wake-up
+}
+
 void set_length(uint32_t usec) {
     if (usec == 0 || usec > longest_tick)
         __assert_func(__FILE__, __LINE__, "set_length", "usec != 0 && usec <= longest_tick");
@@ -108,8 +142,13 @@ void timer_quiet() {
 // in one call, and takes its result as the length of the ticks that follow.
 void timer_interrupt(board_frame *frame) {
     ++stats.interrupts;
+    if (board_elapsed_count != nullptr)
+        board_elapsed_count();
+    if (wake_pending && reached(wake_count, cp0::count()))
+        wake_pending = false; // the sleeper wakes with this interrupt
     if (length_usec == 0) {
-        timer_quiet(); // not started: Compare matched on its own
+        timer_quiet(); // not started: Compare matched on its own, or a wake-up came
+        arm_wake_before(0, false);
         return;
     }
     do {
@@ -121,6 +160,23 @@ void timer_interrupt(board_frame *frame) {
         stats.ticks += static_cast<uint32_t>(due);
         set_length(callback(static_cast<uint32_t>(due), frame));
     } while (!arm_next_tick());
+    arm_wake_before(next_tick_count(), true);
+}
+
+bool wake_after(uint32_t counts) {
+    const uint32_t now = cp0::count();
+    if (counts == 0 || counts >= 0x80000000u)
+        return false;
+    wake_pending = true;
+    wake_count = now + counts;
+    const bool timer_pending =
+        (cp0::cause() & (1u << (cp0::cause_ip_shift + cp0::timer_line))) != 0;
+    const bool ticking = length_usec != 0;
+    // A due tick's interrupt comes first; its handler sets Compare for the wake-up.
+    if (timer_pending || (ticking && since_last_tick(cp0::count()) >= length_subcounts))
+        return true;
+    arm_wake_before(ticking ? next_tick_count() : 0, ticking);
+    return true;
 }
 
 } // namespace board
@@ -151,6 +207,8 @@ void _sbd_settimer(unsigned int usec) {
     set_length(usec);
     if (!arm_next_tick())
         interrupt_soon();
+    else
+        arm_wake_before(next_tick_count(), true);
 }
 
 unsigned int _sbd_gettimer(void) {

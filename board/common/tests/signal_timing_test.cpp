@@ -6,7 +6,7 @@
 
 #include <signal.h>
 
-extern "C" char __stack_top[];
+extern "C" char __stack_mapped_top[], __stack_size[];
 // The program's code lies from its entry to the constructor table (the linker script).
 extern "C" char _start[], __init_array_start[];
 
@@ -100,7 +100,8 @@ void handlers_with_their_lateness() {
         CHECK_EQ(s.lateness.tv_usec, 5000);
         // The context is the interrupt's own frame, on the stack, of the timer's line
         // interrupting code of this program.
-        CHECK_IN(__stack_top - static_cast<const char *>(s.ctx), sizeof(board_frame), 64 * 1024);
+        CHECK_IN(__stack_mapped_top - static_cast<const char *>(s.ctx), sizeof(board_frame),
+                 reinterpret_cast<uintptr_t>(__stack_size));
         CHECK_EQ((s.frame.cause >> 2) & 0x1f, 0u); // an interrupt
         CHECK_EQ((s.frame.cause >> 15) & 1, 1u);   // on line 7
         CHECK_EQ((s.frame.status >> 1) & 1, 1u);   // taken: EXL set

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -174,10 +175,9 @@ void check_wait(int line) {
     check(waited >= 29000 && waited <= 31000, line);
 }
 
-// With a monotonic clock under the library (clock_gettime's CLOCK_MONOTONIC,
-// found by its configure), steady_clock never goes back when the time of day
-// is set back, as system_clock does; and a 30 ms sleep measures 30 ms on it.
-#ifdef _GLIBCXX_USE_CLOCK_MONOTONIC
+// steady_clock is the board's monotonic clock (clock_gettime's CLOCK_MONOTONIC):
+// it never goes back when the time of day is set back, as system_clock does; and
+// a 30 ms sleep (nanosleep) measures 30 ms on it.
 void check_steady_clock() {
     using std::chrono::steady_clock, std::chrono::system_clock;
     const auto steady_before = steady_clock::now();
@@ -192,13 +192,23 @@ void check_steady_clock() {
     gettimeofday(&now, nullptr);
     now.tv_sec += 3600;
     settimeofday(&now, nullptr);
-#ifdef _GLIBCXX_USE_NANOSLEEP
     const auto start = steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto slept =
         std::chrono::duration_cast<std::chrono::microseconds>(steady_clock::now() - start).count();
+    if (slept < 30000 || slept > 31000)
+        std::printf("a 30 ms sleep measured %lld us\n", static_cast<long long>(slept));
     check(slept >= 30000 && slept <= 31000, __LINE__);
-#endif
+}
+
+#if __cplusplus >= 202002L
+// C++20's calendar on system_clock: the board's time of day starts at 2026-01-01.
+void check_calendar() {
+    using namespace std::chrono;
+    check(sys_seconds{sys_days{2026y / January / 1}}.time_since_epoch() == seconds(1767225600),
+          __LINE__);
+    const year_month_day today{floor<days>(system_clock::now())};
+    check(today == 2026y / January / 1, __LINE__);
 }
 #endif
 
@@ -235,8 +245,9 @@ int main() {
     check_system_clock();
     check_wait<std::chrono::system_clock>(__LINE__);
     check_wait<std::chrono::steady_clock>(__LINE__);
-#ifdef _GLIBCXX_USE_CLOCK_MONOTONIC
     check_steady_clock();
+#if __cplusplus >= 202002L
+    check_calendar();
 #endif
 
     shape *s = new square;
@@ -254,6 +265,11 @@ int main() {
     auto p = std::make_pair(1, 2.5);
     std::swap(p.first, a[0]);
     check(p.first == 1 && a[0] == 1, __LINE__);
+    std::timespec now;
+    check(std::timespec_get(&now, TIME_UTC) == TIME_UTC && now.tv_sec >= 1767225600, __LINE__);
+    check(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(2)).count() ==
+              2000,
+          __LINE__);
     char text[8];
     std::strcpy(text, "board");
     check(std::strlen(text) == 5, __LINE__);

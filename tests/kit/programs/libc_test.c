@@ -2,11 +2,12 @@
 /* A board program in standard C through the kit alone, with newlib's full or nano
  * build (its nano.specs and -u _printf_float): formatted output, the heap to its
  * end, sorting and conversions, the compiler's support routines (complex
- * division, bit counts, powers), the time service's clock behind
- * time(), gmtime(), strftime() and clock(), and a SIGALRM from setitimer reaching
- * a handler set with signal(). Prints "FAILED ..." for each failed check and ends
- * with the number of failures; with an argument-free build ENDING (1 assert,
- * 2 abort, 3 exit(N), 4 return N from main) it ends that way instead. */
+ * division, bit counts, powers), the time service's clock behind time(),
+ * gmtime(), strftime() and clock(), a SIGALRM from setitimer reaching a handler
+ * set with signal(), and the POSIX clocks, sleeping, alarm and pause. Prints
+ * "FAILED ..." for each failed check and ends with the number of failures; with
+ * an argument-free build ENDING (1 assert, 2 abort, 3 exit(N), 4 return N from
+ * main) it ends that way instead. */
 #include <assert.h>
 #include <complex.h>
 #include <errno.h>
@@ -19,6 +20,7 @@
 #include <string.h>
 #include <sys/time.h>
 #include <time.h>
+#include <unistd.h>
 
 static int failures;
 
@@ -156,6 +158,55 @@ static void clock_and_signals(void) {
     CHECK(used >= 40 * CLOCKS_PER_SEC / 1000 && used < CLOCKS_PER_SEC);
 }
 
+static void on_tick(const struct timeval *lateness, void *ctx) {
+    (void)lateness;
+    (void)ctx;
+}
+
+static long long nsec_between(const struct timespec *a, const struct timespec *b) {
+    return (b->tv_sec - a->tv_sec) * 1000000000ll + (b->tv_nsec - a->tv_nsec);
+}
+
+static void posix_time(void) {
+    struct timespec m0, m1, r;
+    CHECK(clock_gettime(CLOCK_MONOTONIC, &m0) == 0);
+    const clock_t c0 = clock();
+    /* The time of day set back an hour moves neither the sleeps, the monotonic
+       clock nor clock(). */
+    struct timeval back;
+    gettimeofday(&back, NULL);
+    back.tv_sec -= 3600;
+    CHECK(settimeofday(&back, NULL) == 0);
+    const struct timespec tenth = {0, 100000000};
+    CHECK(nanosleep(&tenth, NULL) == 0);
+    CHECK(usleep(20000) == 0);
+    CHECK(sleep(0) == 0);
+    CHECK(clock_gettime(CLOCK_MONOTONIC, &m1) == 0);
+    const long long slept = nsec_between(&m0, &m1);
+    CHECK(slept >= 120000000 && slept < 121000000);
+    const clock_t used = clock() - c0;
+    CHECK(used >= 120 && used <= 121);
+    CHECK(clock_getres(CLOCK_REALTIME, &r) == 0 && r.tv_sec == 0 && r.tv_nsec == 1000);
+    CHECK(timespec_get(&r, TIME_UTC) == TIME_UTC && r.tv_sec == back.tv_sec);
+    const struct timespec bad = {0, 1000000000};
+    CHECK(nanosleep(&bad, NULL) == -1 && errno == EINVAL);
+
+    /* alarm and pause, with a periodic timer that keeps the ticks coming (a new
+       timer counts from the last tick). */
+    const struct itimerval keep = {{0, 10000}, {0, 10000}, on_tick};
+    CHECK(setitimer(ITIMER_PROF, &keep, NULL) == 0);
+    CHECK(usleep(20000) == 0); /* the ticks missed since the last one come first */
+    alarms = 0;
+    CHECK(signal(SIGALRM, on_alarm) != SIG_ERR);
+    CHECK(alarm(1) == 0);
+    CHECK(clock_gettime(CLOCK_MONOTONIC, &m0) == 0);
+    CHECK(pause() == -1 && errno == EINTR && alarms == 1);
+    CHECK(clock_gettime(CLOCK_MONOTONIC, &m1) == 0);
+    CHECK(nsec_between(&m0, &m1) > 980000000 && nsec_between(&m0, &m1) < 1001000000);
+    const struct itimerval off = {{0, 0}, {0, 0}, 0};
+    setitimer(ITIMER_PROF, &off, NULL);
+}
+
 int main(void) {
 #if ENDING == 1
     assert(1 + 1 == 3);
@@ -171,6 +222,7 @@ int main(void) {
     library();
     support_routines();
     clock_and_signals();
+    posix_time();
     printf("libc checks: %d failed\n", failures);
     return failures;
 }

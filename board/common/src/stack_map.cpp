@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: Apache-2.0
+// The stack, mapped through the TLB so that an overrun cannot pass unseen. Its
+// RAM is the top __stack_size bytes (linker script); it is seen at the virtual
+// addresses just below __stack_mapped_top (in KSEG2), and nothing else of KSEG2 is
+// mapped: a frame or an access below the stack's lowest address misses the TLB,
+// which the exception entry reports as a stack overrun (exception_vectors.S,
+// exception_dispatch.cpp) before any byte of the heap or of the data changes. The
+// program's code and data stay in KSEG0, which never goes through the TLB.
+//
+// The stack is mapped from its top down by pairs of pages (one TLB entry each)
+// of the largest size that its remaining length and the alignment allow: 64 KiB
+// takes 2 entries, 1 MiB 2, 200 KiB 4. A size that would need more entries than
+// the TLB has is refused at start-up.
+#include "board/program_end.h"
+#include "board_internal.h"
+#include "cp0.h"
+
+#include <stdint.h>
+
+extern "C" {
+extern char __stack_top[];        // KSEG0 address of the end of the stack's RAM
+extern char __stack_size[];       // its size, as the symbol's value
+extern char __stack_mapped_top[]; // the virtual address of the stack's top
+}
+
+namespace {
+
+constexpr uint32_t kseg0 = 0x80000000;
+constexpr uint32_t smallest_pair = 8 * 1024; // two 4 KiB pages
+// EntryLo: cacheable (as KSEG0), dirty (writable), valid, global.
+constexpr uint32_t entry_lo_flags = (3u << 3) | (1u << 2) | (1u << 1) | 1u;
+
+uint32_t entry_lo(uint32_t physical) {
+    return ((physical >> 12) << 6) | entry_lo_flags;
+}
+
+void write_entry(uint32_t index, uint32_t entry_hi, uint32_t page_mask, uint32_t lo0,
+                 uint32_t lo1) {
+    cp0::set_index(index);
+    cp0::set_entry_hi(entry_hi);
+    cp0::set_page_mask(page_mask);
+    cp0::set_entry_lo0(lo0);
+    cp0::set_entry_lo1(lo1);
+    __asm__ volatile("tlbwi\n\tehb" : : : "memory");
+}
+
+// The largest pair of pages, from 8 KiB up by fours, that fits in left and to
+// whose size offset and top are aligned.
+uint32_t pair_size(uint32_t left, uint32_t offset, uint32_t top) {
+    uint32_t pair = smallest_pair;
+    while (pair < 0x20000000u && pair * 4 <= left && (offset | top) % (pair * 4) == 0)
+        pair *= 4;
+    return pair;
+}
+
+} // namespace
+
+namespace board {
+
+uintptr_t map_stack() {
+    const auto size = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_size));
+    const auto physical_top =
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_top)) - kseg0;
+    const auto virtual_top = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_mapped_top));
+    const uint32_t entries = ((cp0::config1() >> cp0::config1_mmu_size_shift) & 0x3f) + 1;
+
+    // Every entry first at an address of its own in KSEG0, which the TLB never
+    // translates: no two entries may match one address.
+    for (uint32_t i = 0; i < entries; ++i)
+        write_entry(i, kseg0 + i * smallest_pair, 0, 0, 0);
+
+    uint32_t mapped = 0;
+    uint32_t used = 0;
+    while (mapped < size) {
+        const uint32_t pair = pair_size(size - mapped, mapped, physical_top);
+        if (used == entries) {
+            console_text(
+                "board: the stack's size (__stack_size) needs more TLB entries than the CPU has: "
+                "make it a multiple of a larger power of two\n");
+            end_program(BOARD_EXIT_FAULT);
+        }
+        const uint32_t page = pair / 2;
+        const uint32_t physical = physical_top - mapped - pair;
+        write_entry(used++, virtual_top - mapped - pair, (pair - 1) & ~0x1fffu, entry_lo(physical),
+                    entry_lo(physical + page));
+        mapped += pair;
+    }
+    cp0::set_wired(used);
+    return virtual_top;
+}
+
+} // namespace board
