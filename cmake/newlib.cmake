@@ -41,10 +41,15 @@ string(REGEX REPLACE "\\.tar\\..*$" "" newlib_release "${newlib_release}")
 # name the file below the tree, not the build machine's folders. HAVE_ASSERT_FUNC
 # is newlib's setting for a system that reports a failed assertion itself: the
 # board layer does, without stdio (board/common/src/assert_report.cpp).
+# REENTRANT_SYSCALLS_PROVIDED, beside the MISSING_SYSCALL_NAMES that newlib sets
+# for the target, is its setting for a system whose calls take no reentrancy
+# structure: newlib's _write_r and the others become the board's write and the
+# others themselves (its <reent.h>), instead of a wrapper each around them. A
+# board program runs one program: errno is the one reentrancy structure's.
 function(newlib_build name optimize)
   set(top ${CMAKE_BINARY_DIR}/${name})
   string(JOIN " " cflags ${MALTA_TARGET_FLAGS} ${optimize} -ffunction-sections -fdata-sections
-         -ffile-prefix-map=${top}/=${newlib_release}/ -DHAVE_ASSERT_FUNC
+         -ffile-prefix-map=${top}/=${newlib_release}/ -DHAVE_ASSERT_FUNC -DREENTRANT_SYSCALLS_PROVIDED
          -nostdinc -isystem ${DEVKIT_GCC_INCLUDE_DIR} ${DEVKIT_NOT_LINUX_FLAGS})
   set(prefix ${top}/install/mipsel-elf)
   # The tarball is extracted as it lies (Debian's package is what vouches for it).

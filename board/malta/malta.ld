@@ -13,6 +13,7 @@ RAM_END = 0x80000000 + 128M;
    a stack that overruns faults there, before it reaches the heap. */
 PROVIDE(__stack_size = 64K);
 __stack_mapped_top = 0xe0000000;
+__stack_mapped_bottom = __stack_mapped_top - __stack_size;
 
 PHDRS {
     text PT_LOAD FLAGS(5); /* read, execute */
@@ -80,6 +81,12 @@ SECTIONS {
     __stack_top = RAM_END;
     __heap_end = __stack_top - __stack_size;
     ASSERT(__stack_size >= 8K && __stack_size % 8K == 0, "the stack's size (__stack_size) is not a multiple of 8 KiB")
+    /* The start-up maps the stack with a TLB entry for each base-4 digit of its
+       size in 8 KiB pairs of pages (stack_map.cpp); the 24Kf has 16 entries. */
+    ASSERT(((__stack_size >> 13) & 3) + ((__stack_size >> 15) & 3) + ((__stack_size >> 17) & 3) +
+           ((__stack_size >> 19) & 3) + ((__stack_size >> 21) & 3) + ((__stack_size >> 23) & 3) +
+           (__stack_size >> 25) <= 16,
+           "the stack's size (__stack_size) needs more TLB entries than the 24Kf has: make it a multiple of a larger power of two")
     ASSERT(__heap_start <= __heap_end, "the program leaves no room for its stack")
 
     /DISCARD/ : {
@@ -87,5 +94,7 @@ SECTIONS {
         *(.pdr)
         *(.note.GNU-stack)
         *(.eh_frame)
+        /* Left empty by a static link (R_MIPS_NONE only): nothing loads it. */
+        *(.rel.dyn)
     }
 }

@@ -399,14 +399,15 @@ programs_on() { # kit board dir
         done
     done
     # A program that calls nothing carries neither the time service, the RTC, the
-    # tick timer, the 64-bit division, malloc nor stdio's formatter.
+    # tick timer, the POSIX time calls, the extension of Count, the 64-bit division,
+    # malloc nor stdio's formatter.
     printf 'int main(void) { return 0; }\n' >empty.c
     for libc in full nano; do
         local extra=() linked
         [ "$libc" = full ] || extra=(-specs="$nano")
         board_cc "$specs" empty-$libc.log "${extra[@]}" -O2 empty.c -o empty-$libc.elf
         linked=$(mipsel-linux-gnu-nm --defined-only empty-$libc.elf | awk '{print $3}' |
-            grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
+            grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|nanosleep|clock_gettime|alarm|board_elapsed_count|_ZN5board10wake_afterEj|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
         [ -z "$linked" ] || fail "a program that returns at once links $(echo $linked) ($libc)"
     done
     # A C program links nothing of the C++ library, which both specs files name in
@@ -747,6 +748,20 @@ runner_on() { # kit board dir
     board_cc "$specs" fault-g.log -g -O0 fault.c -o fault-g.elf
     board_cc "$specs" deep.log -g -O0 deep.c -o deep.elf
     board_cc "$specs" array-big.log -O2 -Wl,--defsym=__stack_size=0x40000 array.c -o array-big.elf
+    # A stack that needs more TLB entries than the 24Kf's 16 (the base-4 digits of
+    # its 8 KiB pairs: 233333 for 0x17fe000) is refused when it is linked; only
+    # Malta has the RAM for one.
+    if [ "$board" = malta ]; then
+        if mipsel-linux-gnu-gcc -specs="$specs" -O2 -Wl,--defsym=__stack_size=0x17fe000 three.c \
+            -o tlb.elf >tlb.log 2>&1; then
+            fail "a stack of 17 TLB entries was linked"
+        fi
+        grep -q "needs more TLB entries than the 24Kf has" tlb.log || { cat tlb.log; fail "no word of the TLB"; }
+        # 0xffe000 (133333) takes all 16 and runs.
+        board_cc "$specs" tlb16.log -O2 -Wl,--defsym=__stack_size=0xffe000 three.c -o tlb16.elf
+        "$run" --timeout 60 --exit 3 tlb16.elf </dev/null >tlb16.console ||
+            { cat tlb16.console; fail "a stack of 16 TLB entries on the board"; }
+    fi
     local other=mipssim
     [ "$board" = malta ] || other=malta
     board_cc "$kit/lib/mipsel-none-elf/lib/$other/$other.specs" other.log -O2 three.c -o other.elf

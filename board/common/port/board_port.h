@@ -18,6 +18,10 @@ void console_write(char c);
 bool console_read(char &c);
 // Returns once every byte written has left the device.
 void console_flush();
+// Text as it stands and a number in decimal, without stdio: for the board's own
+// reports, so that a program pays for printf only when it uses it (program_end.cpp).
+void console_text(const char *text);
+void console_decimal(unsigned value);
 
 // Ends the program and the emulator with status (0 to 255), after the console
 // is flushed. Never returns, also when no host takes the status.

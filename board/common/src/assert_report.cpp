@@ -11,47 +11,27 @@
 #include <assert.h>
 #include <stdlib.h>
 
-namespace {
-
-void put(const char *text) {
-    while (*text != '\0')
-        board::console_write(*text++);
-}
-
-void put_decimal(int value) {
-    char digits[12];
-    char *p = digits + sizeof digits;
-    *--p = '\0';
-    auto rest = static_cast<unsigned>(value);
-    if (value < 0)
-        rest = 0u - rest;
-    do {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0)
-        *--p = '-';
-    put(p);
-}
-
-} // namespace
-
 extern "C" {
 
 // Cold: built for size, as every path that ends the program is.
 [[noreturn, gnu::cold]] void __assert_func(const char *file, int line, const char *function,
                                            const char *expression) {
-    put("assertion \"");
-    put(expression);
-    put("\" failed: file \"");
-    put(file);
-    put("\", line ");
-    put_decimal(line);
-    if (function != nullptr) {
-        put(", function: ");
-        put(function);
+    board::console_text("assertion \"");
+    board::console_text(expression);
+    board::console_text("\" failed: file \"");
+    board::console_text(file);
+    board::console_text("\", line ");
+    auto magnitude = static_cast<unsigned>(line);
+    if (line < 0) {
+        board::console_write('-');
+        magnitude = 0u - magnitude;
     }
-    put("\n");
+    board::console_decimal(magnitude);
+    if (function != nullptr) {
+        board::console_text(", function: ");
+        board::console_text(function);
+    }
+    board::console_text("\n");
     abort();
 }
 

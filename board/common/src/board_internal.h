@@ -21,9 +21,6 @@ void console_init();
 bool exit_started();
 // Stops the CPU for good.
 [[noreturn]] void halt();
-// Writes text to the console as it stands, without stdio: for the board's own
-// reports, so that a program pays for printf only when it uses it.
-void console_text(const char *text);
 void console_hex(unsigned value); // 0x and eight digits
 
 // In stack_map.cpp: maps the stack through the TLB; returns its virtual top.

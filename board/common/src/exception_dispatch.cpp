@@ -21,50 +21,49 @@ __attribute__((weak)) uint64_t board_elapsed_count(void);
 
 namespace {
 
-const char *exception_name(uint32_t code) {
-    static const char *const names[] = {"interrupt",
-                                        "TLB modified",
-                                        "TLB miss on load",
-                                        "TLB miss on store",
-                                        "address error on load",
-                                        "address error on store",
-                                        "bus error on fetch",
-                                        "bus error on data",
-                                        "syscall",
-                                        "breakpoint",
-                                        "reserved instruction",
-                                        "coprocessor unusable",
-                                        "integer overflow",
-                                        "trap",
-                                        nullptr,
-                                        "floating point"};
-    const char *name = code < sizeof names / sizeof names[0] ? names[code] : nullptr;
-    return name != nullptr ? name : "exception";
-}
+// The names of the exception codes, one after another, each ended by its NUL; an
+// empty name for a code that has none. Walked rather than indexed: no table of
+// pointers beside the texts.
+constexpr char exception_names[] = "interrupt\0"
+                                   "TLB modified\0"
+                                   "TLB miss on load\0"
+                                   "TLB miss on store\0"
+                                   "address error on load\0"
+                                   "address error on store\0"
+                                   "bus error on fetch\0"
+                                   "bus error on data\0"
+                                   "syscall\0"
+                                   "breakpoint\0"
+                                   "reserved instruction\0"
+                                   "coprocessor unusable\0"
+                                   "integer overflow\0"
+                                   "trap\0"
+                                   "\0"
+                                   "floating point";
+constexpr uint32_t named_codes = 16;
 
-void console_decimal(uint32_t value) {
-    char digits[10];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0)
-        board::console_write(digits[--n]);
+const char *exception_name(uint32_t code) {
+    if (code >= named_codes)
+        return "exception";
+    const char *name = exception_names;
+    for (; code != 0; --code)
+        while (*name++ != '\0') {
+        }
+    return *name != '\0' ? name : "exception";
 }
 
 // The report goes out without stdio, which may be in the middle of a call. After
-// a stack overrun it says so, with the stack pointer that overran. Cold: built for
-// size, off the interrupt's path.
-[[noreturn, gnu::cold]] void fault(const board_frame &frame) {
+// a stack overrun it says so, with the stack pointer that overran. Cold and out of
+// line: built for size, off the interrupt's path.
+[[noreturn, gnu::cold, gnu::noinline]] void fault(const board_frame &frame) {
     const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    const bool overrun = board_overrun_sp != 0;
-    board::console_text(overrun ? "board: stack overrun, " : "board: ");
+    const uint32_t overrun_sp = board_overrun_sp;
+    board::console_text("board: ");
+    if (overrun_sp != 0)
+        board::console_text("stack overrun, ");
     board::console_text(exception_name(code));
     board::console_text(" (code ");
-    if (code >= 10)
-        board::console_write(static_cast<char>('0' + code / 10));
-    board::console_write(static_cast<char>('0' + code % 10));
+    board::console_decimal(code);
     board::console_text(") at pc ");
     board::console_hex(frame.epc);
     board::console_text(", address ");
@@ -72,12 +71,12 @@ void console_decimal(uint32_t value) {
     board::console_text(", ra ");
     board::console_hex(frame.ra);
     board::console_text(", sp ");
-    board::console_hex(
-        overrun ? board_overrun_sp
-                : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) + sizeof frame));
-    if (overrun) {
+    board::console_hex(overrun_sp != 0 ? overrun_sp
+                                       : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) +
+                                                               sizeof frame));
+    if (overrun_sp != 0) {
         board::console_text("; the stack is ");
-        console_decimal(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_size)));
+        board::console_decimal(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_size)));
         board::console_text(" bytes (-Wl,--defsym=__stack_size=BYTES sets it)");
     }
     board::console_write('\n');

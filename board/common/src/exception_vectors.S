@@ -39,13 +39,9 @@ exception_entry:
        board_exception reports it. Before the stack is mapped the stack pointer
        lies in KSEG0, below 0xc0000000. */
     lui     $k0, 0xc000
-    sltu    $k0, $sp, $k0
-    bnez    $k0, 1f
-    nop
-    la      $k0, __stack_size
-    la      $k1, __stack_mapped_top + FRAME_SIZE
-    subu    $k0, $k1, $k0
-    sltu    $k0, $sp, $k0
+    subu    $k0, $sp, $k0           /* unsigned: above 0xc0000000 by this much */
+    la      $k1, __stack_mapped_bottom + FRAME_SIZE - 0xc0000000
+    sltu    $k0, $k0, $k1
     beqz    $k0, 1f
     nop
     la      $k0, board_overrun_sp

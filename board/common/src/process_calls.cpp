@@ -33,13 +33,8 @@ __attribute__((cold)) int kill(int pid, int sig) {
     }
     if (sig == 0)
         return 0;
-    static const char report[] = "board: ended by signal ";
-    for (const char c : report)
-        if (c != '\0')
-            board::console_write(c);
-    if (sig >= 10)
-        board::console_write(static_cast<char>('0' + sig / 10));
-    board::console_write(static_cast<char>('0' + sig % 10));
+    board::console_text("board: ended by signal ");
+    board::console_decimal(static_cast<unsigned>(sig));
     board::console_write('\n');
     _exit(128 + sig);
 }

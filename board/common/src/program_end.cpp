@@ -41,15 +41,26 @@ void end_program(int status) {
     halt(); // no semihosting
 }
 
-void console_text(const char *text) {
+// The board's reports are rare and end the program: built for size.
+[[gnu::cold]] void console_text(const char *text) {
     while (*text != '\0')
         console_write(*text++);
 }
 
-void console_hex(unsigned value) {
-    console_text("0x");
-    for (int shift = 28; shift >= 0; shift -= 4)
-        console_write("0123456789abcdef"[(value >> shift) & 0xf]);
+[[gnu::cold]] void console_hex(unsigned value) {
+    console_write('0');
+    console_write('x');
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const unsigned digit = (value >> shift) & 0xf;
+        console_write(static_cast<char>(digit < 10 ? '0' + digit : 'a' - 10 + digit));
+    }
+}
+
+// Recursive: at most ten digits deep.
+[[gnu::cold]] void console_decimal(unsigned value) {
+    if (value >= 10)
+        console_decimal(value / 10);
+    console_write(static_cast<char>('0' + value % 10));
 }
 
 } // namespace board

@@ -9,9 +9,8 @@
 //
 // The stack is mapped from its top down by pairs of pages (one TLB entry each)
 // of the largest size that its remaining length and the alignment allow: 64 KiB
-// takes 2 entries, 1 MiB 2, 200 KiB 4. A size that would need more entries than
-// the TLB has is refused at start-up.
-#include "board/program_end.h"
+// takes 2 entries, 1 MiB 2, 200 KiB 4. The linker script refuses a size that
+// would need more entries than the 24Kf's TLB has.
 #include "board_internal.h"
 #include "cp0.h"
 
@@ -34,56 +33,48 @@ uint32_t entry_lo(uint32_t physical) {
     return ((physical >> 12) << 6) | entry_lo_flags;
 }
 
+// Entry index of the TLB: the pair of pages at virtual address entry_hi, of the
+// size that page_mask gives, onto the pages of lo0 and lo1. One hazard barrier
+// serves every register before the write.
 void write_entry(uint32_t index, uint32_t entry_hi, uint32_t page_mask, uint32_t lo0,
                  uint32_t lo1) {
-    cp0::set_index(index);
-    cp0::set_entry_hi(entry_hi);
-    cp0::set_page_mask(page_mask);
-    cp0::set_entry_lo0(lo0);
-    cp0::set_entry_lo1(lo1);
-    __asm__ volatile("tlbwi\n\tehb" : : : "memory");
-}
-
-// The largest pair of pages, from 8 KiB up by fours, that fits in left and to
-// whose size offset and top are aligned.
-uint32_t pair_size(uint32_t left, uint32_t offset, uint32_t top) {
-    uint32_t pair = smallest_pair;
-    while (pair < 0x20000000u && pair * 4 <= left && (offset | top) % (pair * 4) == 0)
-        pair *= 4;
-    return pair;
+    __asm__ volatile("mtc0 %0, $0\n\tmtc0 %1, $10\n\tmtc0 %2, $5\n\tmtc0 %3, $2\n\t"
+                     "mtc0 %4, $3\n\tehb\n\ttlbwi\n\tehb"
+                     :
+                     : "r"(index), "r"(entry_hi), "r"(page_mask), "r"(lo0), "r"(lo1)
+                     : "memory");
 }
 
 } // namespace
 
 namespace board {
 
-uintptr_t map_stack() {
+// Cold: it runs once, so it is built for size.
+[[gnu::cold]] uintptr_t map_stack() {
     const auto size = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_size));
     const auto physical_top =
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_top)) - kseg0;
     const auto virtual_top = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_mapped_top));
     const uint32_t entries = ((cp0::config1() >> cp0::config1_mmu_size_shift) & 0x3f) + 1;
 
-    // Every entry first at an address of its own in KSEG0, which the TLB never
-    // translates: no two entries may match one address.
+    // Every entry first invalid, at an address of its own in KSEG0, which the TLB
+    // never translates: no two entries may match one address.
     for (uint32_t i = 0; i < entries; ++i)
         write_entry(i, kseg0 + i * smallest_pair, 0, 0, 0);
 
+    // Each pair as large as what is left and the alignment of its offset and of the
+    // RAM's top allow, from 8 KiB up by fours.
     uint32_t mapped = 0;
     uint32_t used = 0;
     while (mapped < size) {
-        const uint32_t pair = pair_size(size - mapped, mapped, physical_top);
-        if (used == entries) {
-            console_text(
-                "board: the stack's size (__stack_size) needs more TLB entries than the CPU has: "
-                "make it a multiple of a larger power of two\n");
-            end_program(BOARD_EXIT_FAULT);
-        }
-        const uint32_t page = pair / 2;
-        const uint32_t physical = physical_top - mapped - pair;
-        write_entry(used++, virtual_top - mapped - pair, (pair - 1) & ~0x1fffu, entry_lo(physical),
-                    entry_lo(physical + page));
+        uint32_t pair = smallest_pair;
+        while (pair < 0x20000000u && pair * 4 <= size - mapped &&
+               ((mapped | physical_top) & (pair * 4 - 1)) == 0)
+            pair *= 4;
         mapped += pair;
+        const uint32_t physical = physical_top - mapped;
+        write_entry(used++, virtual_top - mapped, (pair - 1) & ~0x1fffu, entry_lo(physical),
+                    entry_lo(physical + pair / 2));
     }
     cp0::set_wired(used);
     return virtual_top;
