@@ -26,6 +26,8 @@ function(board_kit board title)
       $<TARGET_OBJECTS:board_common${libc}>
       $<TARGET_OBJECTS:board_time_objects>
       $<TARGET_OBJECTS:board_arith>
+      $<TARGET_OBJECTS:board_libgcc>
+      $<TARGET_OBJECTS:board_unwind>
       $<TARGET_OBJECTS:board_div64>)
   endforeach()
   set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
@@ -50,10 +52,11 @@ function(board_kit board title)
     target_sources(${target} INTERFACE $<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${boarddir}/crt0.o>)
     target_link_options(${target} INTERFACE
       $<INSTALL_INTERFACE:${link_flags};-T$<INSTALL_PREFIX>/${boarddir}/${board}.ld>)
-    # The board layer, the time service and newlib call each other: one group, as
-    # the specs file links them, then libgcc.
+    # The C++ library, the board layer, the time service and newlib call each
+    # other: one group, as the specs file links them, then libgcc. One C++
+    # library serves both of newlib's builds (cmake/libstdcxx.cmake).
     target_link_libraries(${target} INTERFACE
-      "$<INSTALL_INTERFACE:-Wl,--start-group;$<INSTALL_PREFIX>/${boarddir}/lib${target}.a;${kit_lib}/libtimer.a;${kit_lib}/libc${libc}.a;${kit_lib}/libm${libc}.a;-Wl,--end-group;gcc>")
+      "$<INSTALL_INTERFACE:-Wl,--start-group;${kit_lib}/libstdc++.a;$<INSTALL_PREFIX>/${boarddir}/lib${target}.a;${kit_lib}/libtimer.a;${kit_lib}/libc${libc}.a;${kit_lib}/libm${libc}.a;-Wl,--end-group;gcc>")
     install(TARGETS ${target} EXPORT devkit-malta ARCHIVE DESTINATION ${boarddir})
   endforeach()
   # The nano build's newlib.h ahead of the full build's headers.
@@ -67,6 +70,12 @@ function(board_kit board title)
   # relocate.sh, beside it, points it at the folder that a moved kit lies in.
   set(BOARD ${board})
   set(BOARD_TITLE ${title})
+  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem %(devkit_${board}_kit)/include/"
+       OUTPUT_VARIABLE specs_cxx_includes)
+  string(JOIN " " DEVKIT_SPECS_CXX_INCLUDE_FLAGS ${specs_cxx_includes})
+  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem \${DEVKIT_MALTA_KIT}/include/"
+       OUTPUT_VARIABLE toolchain_cxx_includes)
+  string(JOIN " " DEVKIT_MALTA_CXX_INCLUDE_FLAGS ${toolchain_cxx_includes})
   set(DEVKIT_PREFIX @DEVKIT_PREFIX@) # filled in at install time
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
   devkit_install_configured(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in ${boarddir})

@@ -46,7 +46,7 @@ function(board_layer board)
 endfunction()
 
 # NAME.elf, linked with the board layer and the system layer under newlib
-# (board_common), the time service, newlib and the boards' 64-bit routines
+# (board_common), GCC's C++ library, the time service, newlib and the boards' 64-bit routines
 # (board_div64, board_arith) by the board's linker script, with the board's tick
 # timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
 # build of the time service in its place. NANO builds it on newlib's nano build:
@@ -76,9 +76,9 @@ function(board_program name)
   if(arg_NANO) # the nano build's newlib.h ahead of the headers both builds share
     target_include_directories(${name} SYSTEM BEFORE PRIVATE ${NEWLIB_NANO_INCLUDE_DIR})
   endif()
-  target_link_libraries(${name} PRIVATE ${board}_runtime board_common${libc} ${tick_timer}
-                        -Wl,--start-group board_time ${timer} newlib${libc}_c newlib${libc}_m -Wl,--end-group devkit_warnings
-                        board_div64 board_arith gcc)
+  target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common${libc} ${tick_timer}
+                        -Wl,--start-group libstdcxx board_unwind board_time ${timer} newlib${libc}_c
+                        newlib${libc}_m -Wl,--end-group devkit_warnings board_div64 board_arith board_libgcc gcc)
   get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})

@@ -24,25 +24,14 @@ add_compile_options(${DEVKIT_MALTA_BOARD_FLAGS}
 add_link_options(${DEVKIT_MALTA_BOARD_LINK_FLAGS})
 
 include(newlib)
+include(libstdcxx)
 
 string(JOIN " " DEVKIT_MALTA_FLAGS ${MALTA_TARGET_FLAGS} -G0 ${DEVKIT_NOT_LINUX_FLAGS})
 string(JOIN " " DEVKIT_MALTA_CXX_FLAGS ${DEVKIT_NO_CXX_RUNTIME_FLAGS})
 string(JOIN " " DEVKIT_MALTA_LINK_FLAGS ${DEVKIT_MALTA_BOARD_LINK_FLAGS} ${MALTA_TARGET_LINK_FLAGS})
 
-# The compiler's C++ headers (configured for Linux, but those that need no
-# operating system serve the board), ahead of the C library's in a C++ program.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -x c++ -E -v /dev/null OUTPUT_QUIET
-                ERROR_VARIABLE cxx_search COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "\n [^\n]*/c\\+\\+/[^\n]*" cxx_dirs "${cxx_search}")
-set(DEVKIT_CXX_INCLUDE_DIRS)
-foreach(dir ${cxx_dirs})
-  string(STRIP "${dir}" dir)
-  file(REAL_PATH "${dir}" dir)
-  list(APPEND DEVKIT_CXX_INCLUDE_DIRS ${dir})
-endforeach()
-if(NOT DEVKIT_CXX_INCLUDE_DIRS)
-  message(FATAL_ERROR "found no C++ header folder of ${CMAKE_CXX_COMPILER}")
-endif()
+# The C++ library's headers, built for the board (cmake/libstdcxx.cmake), ahead of
+# the C library's in a C++ program; below the kit's include folder (KIT/include).
+# Unless -nostdinc++ asks for none, as the compiler's own C++ folders go.
+set(DEVKIT_CXX_INCLUDE_SUBDIRS ${LIBSTDCXX_INCLUDE_SUBDIRS})
 file(REAL_PATH "${DEVKIT_GCC_INCLUDE_DIR}" DEVKIT_GCC_INCLUDE_DIR)
-list(TRANSFORM DEVKIT_CXX_INCLUDE_DIRS PREPEND "-isystem " OUTPUT_VARIABLE cxx_isystem)
-string(JOIN " " DEVKIT_MALTA_CXX_INCLUDE_FLAGS ${cxx_isystem})

@@ -64,11 +64,12 @@ program on the emulated board.")
   set(CPACK_DEVKIT_DEB_ARCHITECTURE all)
   set(CPACK_DEVKIT_DEB_SECTION devel)
   # The specs and toolchain files name this GCC's own folders (its headers and
-  # libgcc), so the package needs that major version of the cross compiler.
+  # libgcc), and the C++ library is built from its release, so the package needs
+  # that major version of the C and C++ cross compilers.
   string(REGEX MATCH "^[0-9]+" gcc_major "${CMAKE_C_COMPILER_VERSION}")
   math(EXPR gcc_next "${gcc_major} + 1")
   set(CPACK_DEVKIT_DEB_DEPENDS
-      "gcc-${gcc_major}-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:${gcc_major}), gcc-mipsel-linux-gnu (<< 4:${gcc_next})")
+      "gcc-${gcc_major}-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:${gcc_major}), gcc-mipsel-linux-gnu (<< 4:${gcc_next}), g++-${gcc_major}-mipsel-linux-gnu, g++-mipsel-linux-gnu (>= 4:${gcc_major}), g++-mipsel-linux-gnu (<< 4:${gcc_next})")
   set(CPACK_DEVKIT_DEB_RECOMMENDS "qemu-system-mips")
   set(CPACK_DEVKIT_DEB_SUGGESTS "gdb-multiarch")
   set(CPACK_DEVKIT_DEB_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/board/common/kit/lintian-overrides)

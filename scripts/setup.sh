@@ -3,7 +3,8 @@
 # Installs, from Debian's packages and only when missing, what the build and the tests need.
 #   scripts/setup.sh            compilers (GCC and Clang), emulators, GoogleTest, pkg-config
 #                               for amd64 and i386, lintian, newlib's source (the board's C
-#                               library), gdb-multiarch, z3 for the proofs
+#                               library), GCC's source (the board's C++ library),
+#                               gdb-multiarch, z3 for the proofs
 #   scripts/setup.sh bench      ... and valgrind (host instruction counts) and gnuplot (the figure)
 #   scripts/setup.sh fuzz       ... and clang with its fuzzing runtime
 set -euo pipefail
@@ -14,7 +15,7 @@ usage() { echo "usage: scripts/setup.sh [--help] [bench] [fuzz]   installs what 
 # folder; dpkg must know the i386 architecture to install it.
 packages=(cmake ninja-build g++ g++-i686-linux-gnu g++-mipsel-linux-gnu clang libclang-rt-14-dev
           qemu-user qemu-system-mips googletest libgtest-dev pkg-config pkgconf:i386 lintian
-          newlib-source gdb-multiarch python3-z3)
+          newlib-source gcc-12-source gdb-multiarch python3-z3)
 for extra in "$@"; do
     case "$extra" in
     -h | --help) usage; exit 0 ;;

@@ -40,10 +40,11 @@ fail() {
 case "$KIT" in
 malta)
     deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
-    # The GCC major version that the specs file names (.../gcc-cross/mipsel-linux-gnu/N/include).
+    # The GCC major version that the specs file names (.../gcc-cross/mipsel-linux-gnu/N/include),
+    # of the C and the C++ cross compiler.
     gcc_major=$(mipsel-linux-gnu-gcc -dumpversion | cut -d. -f1)
     fields=("Multi-Arch:no" "Section:devel" "Recommends:qemu-system-mips" "Suggests:gdb-multiarch"
-        "Depends:gcc-$gcc_major-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:$gcc_major), gcc-mipsel-linux-gnu (<< 4:$((gcc_major + 1)))")
+        "Depends:gcc-$gcc_major-mipsel-linux-gnu, gcc-mipsel-linux-gnu (>= 4:$gcc_major), gcc-mipsel-linux-gnu (<< 4:$((gcc_major + 1))), g++-$gcc_major-mipsel-linux-gnu, g++-mipsel-linux-gnu (>= 4:$gcc_major), g++-mipsel-linux-gnu (<< 4:$((gcc_major + 1)))")
     ;;
 hookreg)
     deb_name=libhookreg-dev deb_arch=$KIT_ARCH tgz_top=hookreg-$KIT_VERSION-$KIT_ARCH
@@ -65,10 +66,15 @@ share/lintian/overrides/$deb_name"
 list_files() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 
 # The files of layout-KIT.txt, the registry's in its architecture's folder; with an
-# argument, the Debian package's own files too.
+# argument, the Debian package's own files too. The board kit's C++ headers are
+# those that the build of its C++ library installed, every one.
 layout() { # [deb]
-    { sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"; [ -z "${1:-}" ] || echo "$deb_only"; } |
-        LC_ALL=C sort
+    {
+        sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"
+        [ -z "${1:-}" ] || echo "$deb_only"
+        [ "$KIT" != malta ] ||
+            list_files "$KIT_BUILD_DIR/libstdc++/install/include" | sed 's|^|lib/mipsel-none-elf/include/|'
+    } | LC_ALL=C sort
 }
 
 expect_layout() { # folder what
@@ -272,11 +278,18 @@ EOF
 
 # A one-line build with the kit's specs file, which must print nothing: no warning.
 board_cc() { # specs log gcc-arguments...
-    local specs=$1 log=$2
-    shift 2
-    mipsel-linux-gnu-gcc -specs="$specs" "$@" >"$log" 2>&1 ||
-        { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $*"; }
-    [ ! -s "$log" ] || { cat "$log"; fail "mipsel-linux-gnu-gcc -specs=$specs $* printed something"; }
+    board_build mipsel-linux-gnu-gcc "$@"
+}
+
+board_cxx() { # specs log g++-arguments...
+    board_build mipsel-linux-gnu-g++ "$@"
+}
+
+board_build() { # driver specs log arguments...
+    local driver=$1 specs=$2 log=$3
+    shift 3
+    "$driver" -specs="$specs" "$@" >"$log" 2>&1 || { cat "$log"; fail "$driver -specs=$specs $*"; }
+    [ ! -s "$log" ] || { cat "$log"; fail "$driver -specs=$specs $* printed something"; }
 }
 
 run_on_board() { # kit board elf
@@ -301,9 +314,10 @@ step_board() {
         local build
         for build in "clock.c -O2" "clock.cpp -O0" "clock.c -Os"; do
             set -- $build
-            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf
-            mipsel-linux-gnu-gcc -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
-                { cat "$elf.log"; fail "mipsel-linux-gnu-gcc -specs=$specs $2 $1"; }
+            local elf=$dir/$board-${1%.*}-${1##*.}$2.elf driver=mipsel-linux-gnu-gcc
+            [ "${1##*.}" != cpp ] || driver=mipsel-linux-gnu-g++
+            $driver -v -specs="$specs" "$2" "src/$1" -o "$elf" >"$elf.log" 2>&1 ||
+                { cat "$elf.log"; fail "$driver -specs=$specs $2 $1"; }
             ! grep -i 'warning' "$elf.log" || fail "the build of $1 $2 for $board warns"
             check_paths "$elf.log" "$kit" "$dir"
             run_on_board "$kit" "$board" "$elf"
@@ -352,7 +366,8 @@ board_spaced() {
 }
 
 # The board programs of tests/kit/programs, as a user builds them: C at -O2 and -Os,
-# C++ at -O2 and -O0, and the C program's other endings with their statuses.
+# C++ with the C++ driver at -O0, -O2 and -Os and with the C driver at -O2, and the
+# programs' other endings with their statuses.
 # The same sources on every board, only the specs or toolchain file changed.
 step_programs() {
     local kit board
@@ -395,6 +410,19 @@ programs_on() { # kit board dir
             grep -xE 'gettimeofday|_sbd_gettod|_sbd_settod|_sbd_inittimer|nanosleep|clock_gettime|alarm|board_elapsed_count|_ZN5board10wake_afterEj|__udivdi3|__umoddi3|_malloc_r|malloc|_vfprintf_r|_vfiprintf_r' || true)
         [ -z "$linked" ] || fail "a program that returns at once links $(echo $linked) ($libc)"
     done
+    # A C program links nothing of the C++ library, which both specs files name in
+    # the group of libraries: no member of libstdc++.a in the link map.
+    local program
+    for libc in full nano; do
+        local extra=()
+        [ "$libc" = full ] || extra=(-specs="$nano" -u _printf_float)
+        for program in empty.c "$src/libc_test.c"; do
+            local map=c-map-$libc-$(basename "$program" .c)
+            board_cc "$specs" $map.log "${extra[@]}" -O2 "$program" -o $map.elf -Wl,-Map=$map.map
+            ! grep -F 'libstdc++.a(' $map.map >/dev/null ||
+                fail "the C program $(basename "$program") links the C++ library's $(grep -oF 'libstdc++.a(' $map.map | head -1)... ($libc)"
+        done
+    done
     # The nano build's own newlib.h is the one a program sees with nano.specs.
     mipsel-linux-gnu-gcc -specs="$specs" -specs="$nano" -M "$src/libc_test.c" >nano.deps || fail "the nano headers"
     grep -q "$kit/lib/mipsel-none-elf/include/newlib-nano/newlib.h" nano.deps || fail "nano.specs: no newlib-nano/newlib.h"
@@ -404,36 +432,93 @@ programs_on() { # kit board dir
         fail "no _printf_float with -u _printf_float"
     ! mipsel-linux-gnu-nm --defined-only nofloat.elf | grep ' _printf_float$' >/dev/null || fail "_printf_float linked unasked"
 
-    # No header of the Linux C library: the kit's, newlib's, the compiler's own, and
-    # in C++ the compiler's C++ headers.
+    # No header of the Linux C library or of the compiler's Linux C++ library: the
+    # kit's, newlib's, the compiler's own, and in C++ the kit's C++ library's.
     local source header
     for source in libc_test.c cxx_test.cpp; do
-        mipsel-linux-gnu-gcc -specs="$specs" -M "$src/$source" >$source.deps ||
+        mipsel-linux-gnu-g++ -specs="$specs" -M "$src/$source" >$source.deps ||
             fail "the headers of $source"
         for header in $(tr -d '\\' <$source.deps | tr ' ' '\n' | grep '\.h$\|/c++/' || true); do
             header=$(realpath -m "$header")
             case "$header" in
-            */include/c++/*) ;;
-            /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
+            "$(realpath -m "$kit")"/lib/mipsel-none-elf/include/c++/*) ;;
+            */include/c++/* | /usr/include/* | /usr/mipsel-linux-gnu/include/*) fail "$source includes $header" ;;
             esac
         done
         grep -q "$kit/lib/mipsel-none-elf/include/stdio.h" $source.deps || fail "$source: no stdio.h of the kit"
     done
 
-    for opt in -O2 -O0; do
-        board_cc "$specs" cxx$opt.log "$opt" "$src/cxx_test.cpp" -o cxx$opt.elf
-        "$run" --timeout 60 --expect "$src/cxx_test.expected" cxx$opt.elf >cxx$opt.console ||
-            { cat cxx$opt.console; fail "cxx_test.cpp $opt on the board"; }
+    # The C++ driver's own -lstdc++ finds the kit's library, not the Linux one: the
+    # linker's trace names every archive that it opens.
+    mipsel-linux-gnu-g++ -specs="$specs" -O2 "$src/cxx_test.cpp" -o traced.elf -Wl,--trace >traced.log 2>&1 ||
+        { cat traced.log; fail "the traced C++ link"; }
+    local ours=$kit/lib/mipsel-none-elf/lib/libstdc++.a
+    grep -qxF "$ours" traced.log || { cat traced.log; fail "the C++ link did not open $ours"; }
+    ! grep 'libstdc++\.a$' traced.log | grep -vxF "$ours" || fail "the C++ link opened another libstdc++.a"
+    local build
+    # At three levels with the C++ driver, with the C one, and as C++20 (its
+    # <chrono> with the calendar, on the kit's C++ headers).
+    local cxx_builds=("board_cxx -O0" "board_cxx -O2" "board_cxx -Os" "board_cc -O2" "board_cxx -O2 -std=c++20")
+    for build in "${cxx_builds[@]}"; do
+        set -- $build
+        local name=cxx-${build// /}
+        $1 "$specs" $name.log "${@:2}" "$src/cxx_test.cpp" -o $name.elf
+        "$run" --timeout 60 --expect "$src/cxx_test.expected" $name.elf >$name.console ||
+            { cat $name.console; fail "cxx_test.cpp ($build) on the board"; }
     done
-    # On the nano build, whose lite exit runs no destructors at exit in a program
-    # that registers nothing with atexit: the lines up to the checks' result.
-    board_cc "$specs" cxx-nano.log -specs="$nano" -u _printf_float -O2 "$src/cxx_test.cpp" -o cxx-nano.elf
+    # On the nano build, with the same C++ library: its headers against the nano
+    # build's newlib.h, the link on libc_nano.a and libBOARD_nano.a alone. Its lite
+    # exit runs no destructors at exit in a program that registers nothing with
+    # atexit: the lines up to the checks' result.
     sed '/^c++ checks:/q' "$src/cxx_test.expected" >cxx-nano.expected
-    "$run" --timeout 60 --expect cxx-nano.expected cxx-nano.elf >cxx-nano.console ||
-        { cat cxx-nano.console; fail "cxx_test.cpp on the nano build"; }
+    mipsel-linux-gnu-g++ -specs="$specs" -specs="$nano" -O2 "$src/cxx_test.cpp" -o traced-nano.elf \
+        -Wl,--trace >traced-nano.log 2>&1 || { cat traced-nano.log; fail "the traced C++ link (nano)"; }
+    grep -qxF "$ours" traced-nano.log || { cat traced-nano.log; fail "the nano C++ link did not open $ours"; }
+    grep -q "/lib${board}_nano\.a$" traced-nano.log && grep -q '/libc_nano\.a$' traced-nano.log ||
+        { cat traced-nano.log; fail "the nano C++ link did not open lib${board}_nano.a and libc_nano.a"; }
+    ! grep -E "/lib(c|m|$board)\.a$" traced-nano.log || fail "the nano C++ link opened the full build's libraries"
+    # One C++ library serves both builds: what it takes from newlib, whose full build
+    # its configure's link tests saw, the nano build defines too.
+    local lib=$kit/lib/mipsel-none-elf/lib needed missing
+    needed=$(mipsel-linux-gnu-nm -u "$ours" "$lib/libsupc++.a" 2>/dev/null | awk '$1 == "U" {print $2}' | sort -u)
+    defined() { mipsel-linux-gnu-nm --defined-only "$@" 2>/dev/null | awk 'NF == 3 {print $3}' | sort -u; }
+    missing=$(comm -12 <(echo "$needed") <(defined "$lib/libc.a" "$lib/libm.a") |
+        comm -23 - <(defined "$lib/libc_nano.a" "$lib/libm_nano.a"))
+    [ -z "$missing" ] || fail "the C++ library needs what the nano build lacks: $(echo $missing)"
+    [ -n "$needed" ] && grep -qx fwrite <<<"$needed" || fail "no newlib call found in the C++ library"
+    for build in "${cxx_builds[@]}"; do
+        set -- $build
+        local name=cxx-nano-${build// /}
+        $1 "$specs" $name.log -specs="$nano" -u _printf_float "${@:2}" "$src/cxx_test.cpp" -o $name.elf
+        "$run" --timeout 60 --expect cxx-nano.expected $name.elf >$name.console ||
+            { cat $name.console; fail "cxx_test.cpp ($build) on the nano build"; }
+    done
+
+    # The C++ library's errors end the program with a report; main's status is its
+    # own. ENDING, EXIT_CODE, the status, newlib's builds (both, full or nano), a
+    # pattern for the console: the nano build's lite exit runs no destructors in a
+    # program that does not call atexit.
+    local ending code status builds pattern
+    while read -r ending code status builds pattern; do
+        for libc in full nano; do
+            [ "$builds" = both ] || [ "$builds" = $libc ] || continue
+            local extra=() name=cxx-end-$libc-$ending
+            [ "$libc" = full ] || extra=(-specs="$nano")
+            board_cxx "$specs" $name.log "${extra[@]}" -O2 -DENDING="$ending" -DEXIT_CODE="$code" \
+                "$src/cxx_test.cpp" -o $name.elf
+            "$run" --timeout 60 --exit "$status" ${pattern:+--match "$pattern"} $name.elf >$name.console ||
+                { cat $name.console; fail "C++ ending $ending on the board ($libc)"; }
+        done
+    done <<'ENDINGS'
+1 0 134 both ^board: C\+\+ library error: vector::_M_range_check
+2 0 134 both ^board: C\+\+ library error: std::bad_alloc$
+3 9 9 full ^destroy global$
+3 9 9 nano ^main$
+ENDINGS
 
     # With CMake, the board's target alone: a program that reaches the time service
-    # only through newlib (time()) links all three in one group; the board's nano
+    # only through newlib (time()) links all three in one group, one in C++ the C++
+    # library too, with its headers from the toolchain file; the board's nano
     # target links the nano build (its newlib.h says so).
     local target
     for target in "$board" "${board}_nano"; do
@@ -441,8 +526,10 @@ programs_on() { # kit board dir
         mkdir -p $t
         printf '#include <stdio.h>\n#include <time.h>\nint main(void) { printf("%%ld %%d\\n", (long)time(NULL), NANO); }\n' \
             >$t/time.c
-        printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\n' "$target" \
+        printf 'cmake_minimum_required(VERSION 3.25)\nproject(t C CXX)\nfind_package(devkit-malta CONFIG REQUIRED)\nadd_executable(t time.c)\ntarget_link_libraries(t PRIVATE devkit::%s)\nadd_executable(text text.cpp)\ntarget_link_libraries(text PRIVATE devkit::%s)\n' "$target" "$target" \
             >$t/CMakeLists.txt
+        printf '#include <iostream>\n#include <string>\nint main() { std::cout << std::string(3, %sx%s) << std::endl; }\n' \
+            "'" "'" >$t/text.cpp
         printf '#include <newlib.h>\n#ifdef _NANO_FORMATTED_IO\n#define NANO 1\n#else\n#define NANO 0\n#endif\n' >$t/nano.h
         sed -i '1i #include "nano.h"' $t/time.c
         cmake -S $t -B $t/build -G Ninja \
@@ -453,6 +540,8 @@ programs_on() { # kit board dir
         [ "$target" = "$board" ] || want="^1767225600 1$"
         "$run" --timeout 60 --match "$want" $t/build/t >$t.console ||
             { cat $t.console; fail "time.c built with CMake on the board ($target)"; }
+        "$run" --timeout 60 --match '^xxx$' $t/build/text >$t-text.console ||
+            { cat $t-text.console; fail "text.cpp built with CMake on the board ($target)"; }
     done
 
     # Found without the board's toolchain file, the package stops and names it.
@@ -462,6 +551,19 @@ programs_on() { # kit board dir
     fi
     tr -s ' \n' ' ' <cmake-no-toolchain.log | grep -q "need a board's toolchain file: configure with --toolchain $kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" ||
         { cat cmake-no-toolchain.log; fail "no word of the toolchain file"; }
+
+    # A throw from code built with exceptions elsewhere (here by the compiler
+    # without the specs file) links, and ends the program naming the exception.
+    local c_headers=$kit/lib/mipsel-none-elf/include cxx_headers=$kit/lib/mipsel-none-elf/include/c++/12.2.0
+    printf '#include <stdexcept>\nvoid thrower() { throw std::runtime_error("thrown"); }\n' >thrower.cpp
+    printf 'void thrower();\nint main() { thrower(); }\n' >throw-main.cpp
+    mipsel-linux-gnu-g++ -march=mips32r2 -EL -mabi=32 -mhard-float -mno-abicalls -fno-pic -G0 -O2 -fexceptions \
+        -nostdinc -isystem "$cxx_headers" -isystem "$cxx_headers/mipsel-elf" -isystem "$c_headers" \
+        -isystem "$(mipsel-linux-gnu-gcc -print-file-name=include)" -c thrower.cpp -o thrower.o >thrower.log 2>&1 ||
+        { cat thrower.log; fail "thrower.cpp with exceptions"; }
+    board_cxx "$specs" throw-main.log -O2 throw-main.cpp thrower.o -o throw-main.elf
+    "$run" --timeout 60 --exit 134 --match "^terminate called after throwing an instance of 'std::runtime_error'$" \
+        throw-main.elf >throw-main.console || { cat throw-main.console; fail "a throw on the board"; }
 
     # Exceptions and RTTI are off, and the compiler's error says so.
     printf 'int main() { try { throw 1; } catch (int) {} }\n' >throw.cpp
@@ -478,7 +580,6 @@ programs_on() { # kit board dir
 
     # The other endings: ENDING, EXIT_CODE, the status, a pattern for the console;
     # with both of newlib's builds.
-    local ending code status pattern
     while read -r ending code status pattern; do
         for libc in full nano; do
             local extra=() name=end-$libc-$ending-$code

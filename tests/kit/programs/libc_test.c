@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: Apache-2.0
 /* A board program in standard C through the kit alone, with newlib's full or nano
- * build (its nano.specs and -u _printf_float): formatted output, the
- * heap to its end, sorting and conversions, the time service's clock behind
- * time(), gmtime(), strftime() and clock(), a SIGALRM from setitimer reaching
- * a handler set with signal(), and the POSIX clocks, sleeping, alarm and pause. Prints "FAILED ..."
- * for each failed check and ends with the number of failures; with an argument-free build ENDING (1
- * assert, 2 abort, 3 exit(N), 4 return N from main) it ends that way instead. */
+ * build (its nano.specs and -u _printf_float): formatted output, the heap to its
+ * end, sorting and conversions, the compiler's support routines (complex
+ * division, bit counts, powers), the time service's clock behind time(),
+ * gmtime(), strftime() and clock(), a SIGALRM from setitimer reaching a handler
+ * set with signal(), and the POSIX clocks, sleeping, alarm and pause. Prints
+ * "FAILED ..." for each failed check and ends with the number of failures; with
+ * an argument-free build ENDING (1 assert, 2 abort, 3 exit(N), 4 return N from
+ * main) it ends that way instead. */
 #include <assert.h>
 #include <complex.h>
 #include <errno.h>
 #include <limits.h>
+#include <math.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -107,6 +110,24 @@ static void library(void) {
     CHECK(cabs(cacosh(re + 0.0 * I)) == 0.0);
 }
 
+/* The compiler's support routines that a program reaches itself, built for the
+ * board: complex division, the 64-bit bit counts, integer powers. */
+static void support_routines(void) {
+    volatile double re = 1.0, im = 2.0, zero = 0.0;
+    const double complex quotient = (re + im * I) / (3.0 + 4.0 * I);
+    CHECK(cabs(quotient - (0.44 + 0.08 * I)) < 1e-15);
+    const double complex by_zero = (re + im * I) / (zero + zero * I);
+    CHECK(isinf(creal(by_zero)) && isinf(cimag(by_zero)));
+    volatile float fre = 1.0f, fim = 2.0f;
+    const float complex fquotient = (fre + fim * I) / (3.0f + 4.0f * I);
+    CHECK(cabsf(fquotient - (0.44f + 0.08f * I)) < 1e-6f);
+    volatile unsigned long long bits = 0x0000f00000000000ull;
+    CHECK(__builtin_ctzll(bits) == 44 && __builtin_clzll(bits) == 16);
+    CHECK(__builtin_popcountll(bits) == 4 && __builtin_parityll(bits | 1) == 1);
+    volatile int power = -3;
+    CHECK(__builtin_powi(2.0, power) == 0.125 && __builtin_powif(2.0f, -power) == 8.0f);
+}
+
 static volatile int alarms;
 static void on_alarm(int sig) {
     if (sig == SIGALRM)
@@ -199,6 +220,7 @@ int main(void) {
     formats();
     heap();
     library();
+    support_routines();
     clock_and_signals();
     posix_time();
     printf("libc checks: %d failed\n", failures);
