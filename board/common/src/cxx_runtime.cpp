@@ -5,29 +5,18 @@
 // newlib's __cxa_atexit, which a hosted system's start files would give, and the
 // report that the library, built without exceptions, makes where it would throw.
 // The unwinder's entry points are in cxx_unwind.cpp and cxx_throw.cpp.
+#include "board_port.h"
 #include "cxx_library_error.h"
 
 #include <stdlib.h>
-#include <unistd.h>
-
-namespace {
-
-void report(const char *text) {
-    size_t n = 0;
-    while (text[n] != '\0')
-        ++n;
-    write(STDERR_FILENO, text, n);
-}
-
-} // namespace
 
 extern "C" {
 __attribute__((visibility("hidden"))) void *__dso_handle = &__dso_handle;
 
 void board_cxx_library_error(const char *what) {
-    report("board: C++ library error: ");
-    report(what);
-    report("\n");
+    board::console_text("board: C++ library error: ");
+    board::console_text(what);
+    board::console_text("\n");
     abort();
 }
 }

@@ -6,23 +6,17 @@
 // first does anything; the others are never reached, and say so if they are.
 #include "cxx_unwind.h"
 
+#include "board_port.h"
+
 #include <stdint.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
-void report(const char *text) {
-    size_t n = 0;
-    while (text[n] != '\0')
-        ++n;
-    write(STDERR_FILENO, text, n);
-}
-
 [[noreturn]] void unreachable_unwind(const char *call) {
-    report("board: ");
-    report(call);
-    report(": no unwinder on the board (exceptions are off)\n");
+    board::console_text("board: ");
+    board::console_text(call);
+    board::console_text(": no unwinder on the board (exceptions are off)\n");
     abort();
 }
 
