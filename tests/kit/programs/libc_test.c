@@ -190,6 +190,14 @@ static void posix_time(void) {
     CHECK(timespec_get(&r, TIME_UTC) == TIME_UTC && r.tv_sec == back.tv_sec);
     const struct timespec bad = {0, 1000000000};
     CHECK(nanosleep(&bad, NULL) == -1 && errno == EINVAL);
+    /* The POSIX timers that <time.h> declares link, and say that there are none. */
+    timer_t timer = 0;
+    struct itimerspec spec = {{0, 0}, {1, 0}};
+    CHECK(timer_create(CLOCK_REALTIME, NULL, &timer) == -1 && errno == EAGAIN);
+    CHECK(timer_settime(timer, 0, &spec, NULL) == -1 && errno == EINVAL);
+    CHECK(timer_gettime(timer, &spec) == -1 && errno == EINVAL);
+    CHECK(timer_getoverrun(timer) == -1 && errno == EINVAL);
+    CHECK(timer_delete(timer) == -1 && errno == EINVAL);
 
     /* alarm and pause, with a periodic timer that keeps the ticks coming (a new
        timer counts from the last tick). */
