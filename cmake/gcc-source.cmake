@@ -40,7 +40,8 @@ endfunction()
 # board/common/arith.
 set(DEVKIT_LIBGCC_SOURCES libgcc/libgcc2.c libgcc/libgcc2.h gcc/tsystem.h gcc/coretypes.h include)
 set(DEVKIT_LIBGCC_ROUTINES divdc3 divsc3 powidf2 powisf2 ctzdi2 clzdi2 popcountdi2 paritydi2 popcountsi2
-                           paritysi2 ashldi3 ashrdi3 lshrdi3)
+                           paritysi2 ashldi3 ashrdi3 lshrdi3 clrsbdi2 clrsbsi2 addvsi3 addvdi3 subvsi3
+                           subvdi3 mulvsi3 mulvdi3 negvsi2 negvdi2 absvsi2 absvdi2)
 
 # devkit_libgcc_routines(TARGET SOURCE_TARGET SOURCE_DIR [PREFIX P])
 # The object library TARGET: each of DEVKIT_LIBGCC_ROUTINES compiled from
@@ -75,6 +76,10 @@ function(devkit_libgcc_routines target source_target source_dir)
   target_compile_definitions(${objects} PRIVATE IN_LIBGCC2)
   target_compile_options(${objects} PRIVATE -fbuilding-libgcc -O2)
   if(arg_PREFIX)
+    # The routines' code relies on the compiler's wrapping of signed overflow, as
+    # it is built for the boards (the checked arithmetic's own sums); the host's
+    # undefined-behaviour sanitizer is not to report it.
+    target_compile_options(${objects} PRIVATE $<$<C_COMPILER_ID:GNU,Clang>:-fno-sanitize=signed-integer-overflow>)
     add_library(${target}_plain STATIC $<TARGET_OBJECTS:${objects}>)
     set(renamed ${dir}/lib${target}.a)
     add_custom_command(OUTPUT ${renamed} COMMAND ${CMAKE_OBJCOPY} ${renames} $<TARGET_FILE:${target}_plain> ${renamed}

@@ -2,7 +2,8 @@
 // The compiler's support routines that the boards build from the compiler's own
 // source for a 32-bit word (cmake/gcc-source.cmake), built the same way here
 // under the names board__NAME, against this machine's own: complex division,
-// powi, the 64-bit bit counts and shifts, the 32-bit counts.
+// powi, the 64-bit bit counts and shifts, the 32-bit counts, the redundant sign
+// bits and -ftrapv's checked arithmetic.
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -25,6 +26,18 @@ int board__paritysi2(std::uint32_t x);
 std::int64_t board__ashldi3(std::int64_t x, int shift);
 std::int64_t board__ashrdi3(std::int64_t x, int shift);
 std::int64_t board__lshrdi3(std::int64_t x, int shift);
+int board__clrsbdi2(std::int64_t x);
+int board__clrsbsi2(std::int32_t x);
+std::int32_t board__addvsi3(std::int32_t a, std::int32_t b);
+std::int64_t board__addvdi3(std::int64_t a, std::int64_t b);
+std::int32_t board__subvsi3(std::int32_t a, std::int32_t b);
+std::int64_t board__subvdi3(std::int64_t a, std::int64_t b);
+std::int32_t board__mulvsi3(std::int32_t a, std::int32_t b);
+std::int64_t board__mulvdi3(std::int64_t a, std::int64_t b);
+std::int32_t board__negvsi2(std::int32_t a);
+std::int64_t board__negvdi2(std::int64_t a);
+std::int32_t board__absvsi2(std::int32_t a);
+std::int64_t board__absvdi2(std::int64_t a);
 }
 
 namespace {
@@ -200,6 +213,54 @@ TEST(LibgccRoutines, Shifts) {
             EXPECT_EQ(board__ashrdi3(s, shift), s >> shift) << s << " >> " << shift;
             EXPECT_EQ(static_cast<std::uint64_t>(board__lshrdi3(s, shift)), x >> shift)
                 << x << " >> " << shift;
+        }
+    }
+}
+
+// A checked routine against the exact result, where there is one: where the
+// operation overflows, the routine ends the program in abort().
+template <typename T>
+void expect_checked(T (*routine)(T, T), bool overflows, T exact, T a, T b, const char *op) {
+    if (overflows)
+        return;
+    EXPECT_EQ(routine(a, b), exact) << a << op << b;
+}
+
+// The redundant sign bits of every pattern, and -ftrapv's checked arithmetic on
+// every pair that does not overflow (one that does ends the program in abort()).
+TEST(LibgccRoutines, SignBitsAndCheckedArithmetic) {
+    const std::vector<std::uint64_t> patterns = bit_patterns();
+    for (const std::uint64_t x : patterns) {
+        const auto s = static_cast<std::int64_t>(x);
+        const auto w = static_cast<std::int32_t>(x);
+        EXPECT_EQ(board__clrsbdi2(s), __builtin_clrsbll(s)) << s;
+        EXPECT_EQ(board__clrsbsi2(w), __builtin_clrsb(w)) << w;
+        if (s != std::numeric_limits<std::int64_t>::min()) {
+            EXPECT_EQ(board__negvdi2(s), -s) << s;
+            EXPECT_EQ(board__absvdi2(s), s < 0 ? -s : s) << s;
+        }
+        if (w != std::numeric_limits<std::int32_t>::min()) {
+            EXPECT_EQ(board__negvsi2(w), -w) << w;
+            EXPECT_EQ(board__absvsi2(w), w < 0 ? -w : w) << w;
+        }
+        for (const std::uint64_t y :
+             {patterns[x % patterns.size()], std::uint64_t{3}, ~std::uint64_t{0}}) {
+            const auto t = static_cast<std::int64_t>(y);
+            const auto v = static_cast<std::int32_t>(y);
+            std::int64_t sum, difference, product;
+            std::int32_t sum32, difference32, product32;
+            const bool add = __builtin_add_overflow(s, t, &sum);
+            const bool sub = __builtin_sub_overflow(s, t, &difference);
+            const bool mul = __builtin_mul_overflow(s, t, &product);
+            const bool add32 = __builtin_add_overflow(w, v, &sum32);
+            const bool sub32 = __builtin_sub_overflow(w, v, &difference32);
+            const bool mul32 = __builtin_mul_overflow(w, v, &product32);
+            expect_checked(board__addvdi3, add, sum, s, t, " + ");
+            expect_checked(board__subvdi3, sub, difference, s, t, " - ");
+            expect_checked(board__mulvdi3, mul, product, s, t, " * ");
+            expect_checked(board__addvsi3, add32, sum32, w, v, " + ");
+            expect_checked(board__subvsi3, sub32, difference32, w, v, " - ");
+            expect_checked(board__mulvsi3, mul32, product32, w, v, " * ");
         }
     }
 }

@@ -124,6 +124,7 @@ static void support_routines(void) {
     volatile unsigned long long bits = 0x0000f00000000000ull;
     CHECK(__builtin_ctzll(bits) == 44 && __builtin_clzll(bits) == 16);
     CHECK(__builtin_popcountll(bits) == 4 && __builtin_parityll(bits | 1) == 1);
+    CHECK(__builtin_clrsbll((long long)bits) == 15);
     volatile int power = -3;
     CHECK(__builtin_powi(2.0, power) == 0.125 && __builtin_powif(2.0f, -power) == 8.0f);
 }
