@@ -193,10 +193,10 @@ static void posix_time(void) {
     CHECK(nanosleep(&bad, NULL) == -1 && errno == EINVAL);
     /* The POSIX timers that <time.h> declares link, and say that there are none. */
     timer_t timer = 0;
-    struct itimerspec spec = {{0, 0}, {1, 0}};
+    struct itimerspec setting = {{0, 0}, {1, 0}};
     CHECK(timer_create(CLOCK_REALTIME, NULL, &timer) == -1 && errno == EAGAIN);
-    CHECK(timer_settime(timer, 0, &spec, NULL) == -1 && errno == EINVAL);
-    CHECK(timer_gettime(timer, &spec) == -1 && errno == EINVAL);
+    CHECK(timer_settime(timer, 0, &setting, NULL) == -1 && errno == EINVAL);
+    CHECK(timer_gettime(timer, &setting) == -1 && errno == EINVAL);
     CHECK(timer_getoverrun(timer) == -1 && errno == EINVAL);
     CHECK(timer_delete(timer) == -1 && errno == EINVAL);
 
