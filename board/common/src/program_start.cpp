@@ -3,6 +3,7 @@
 // .init_array nor .fini_array: the constructors run here, and the destructors of
 // .fini_array through atexit (those of C++ objects through __cxa_atexit).
 #include "board_common.h"
+#include "board_port.h"
 
 #include <mips/intr.h>
 #include <newlib.h>
@@ -33,6 +34,18 @@ void run_destructors() {
 }
 
 } // namespace
+
+// The call that the compiler's tables of virtual functions give a pure virtual
+// one, reached from a constructor or destructor. The compiler names it weakly:
+// an archive member is never linked for it, so that without a definition in the
+// link the call jumps to address 0; the C++ library's own comes only with its
+// __cxa_deleted_virtual, and takes the place of this one then. Here, because every
+// program links this file; --gc-sections drops it from a program whose tables do
+// not name it. It ends the program as the library's does, with abort.
+extern "C" [[gnu::weak, noreturn]] void __cxa_pure_virtual() {
+    board::console_text("board: pure virtual method called\n");
+    abort();
+}
 
 namespace board {
 
