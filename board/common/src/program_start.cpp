@@ -7,7 +7,9 @@
 
 #include <mips/intr.h>
 #include <newlib.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #ifdef _LITE_EXIT
 // Newlib's lite exit (its nano build) runs exit's table only in a program that
@@ -41,10 +43,12 @@ void run_destructors() {
 // link the call jumps to address 0; the C++ library's own comes only with its
 // __cxa_deleted_virtual, and takes the place of this one then. Here, because every
 // program links this file; --gc-sections drops it from a program whose tables do
-// not name it. It ends the program as the library's does, with abort.
+// not name it. It ends the program as abort's SIGABRT does (status 134) through
+// kill, which every program links, so that it draws nothing more into a link.
 extern "C" [[gnu::weak, noreturn]] void __cxa_pure_virtual() {
     board::console_text("board: pure virtual method called\n");
-    abort();
+    kill(getpid(), SIGABRT);
+    __builtin_unreachable();
 }
 
 namespace board {

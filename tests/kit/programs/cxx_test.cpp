@@ -4,8 +4,9 @@
 // destructors, new and delete on the heap (and nothrow new's null past its
 // end), and the C++ library built for the board: strings, growing containers,
 // std::function, smart pointers, optional and variant, the algorithms, string
-// streams and std::cout, and the clocks on the time service's. Its console must read as cxx_test.expected. With
-// -DENDING=N it ends otherwise instead (see end_early).
+// streams and std::cout, and the clocks on the time service's. Its console must
+// read as cxx_test.expected. With -DENDING=N it ends otherwise instead (see
+// end_early).
 #include <sys/time.h>
 
 #include <algorithm>
