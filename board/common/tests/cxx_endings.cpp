@@ -5,7 +5,8 @@
 //     std::bad_alloc, reported by the board,
 //   2 the same once the new_handler has given up (it removes itself),
 //   3 the aligned operator new with the heap exhausted,
-//   4 a call of a pure virtual function: the library's report, then std::terminate.
+//   4 a call of a pure virtual function: the board's report, then SIGABRT's
+//     default action.
 #include "heap_fill.h"
 
 #include <stdio.h>
@@ -29,11 +30,11 @@ void *volatile allocated;
 } // namespace
 
 // Within its destructor an object is of the class being destroyed, and a
-// virtual call of its pure virtual function reaches the library's
-// __cxa_pure_virtual (the standard leaves the call undefined; this is what the
-// board does when a program makes it). The classes have external linkage and the
-// call goes through a pointer the compiler cannot see through, so that it cannot
-// know every class derived from shape and must call through the table.
+// virtual call of its pure virtual function reaches __cxa_pure_virtual (the
+// standard leaves the call undefined; this is what the board does when a program
+// makes it). The classes have external linkage and the call goes through a
+// pointer the compiler cannot see through, so that it cannot know every class
+// derived from shape and must call through the table.
 struct shape {
     virtual ~shape();
     virtual const char *name() const = 0;
