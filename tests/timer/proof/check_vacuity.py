@@ -3,7 +3,9 @@
 # Every property of prove_arith.py can fail: each model changed as a fault would
 # change its function, and the properties it breaks checked on the changed model
 # alone (no tie), must each find a counterexample; and every property is broken by
-# one change at least. A property that no change can fail would prove nothing.
+# one change at least. A property that no change can fail would prove nothing. And
+# check itself refuses a domain that no input meets and a proof that takes a condition
+# from outside its domain.
 #   check_vacuity.py PROBE
 import sys
 
@@ -118,7 +120,11 @@ def catch_up_changed(change):
         whole = z3.ZeroExt(32, is_) * USEC + z3.ZeroExt(32, iu)
         extend = z3.ZeroExt if change == "behind zero-extended" else z3.SignExt
         behind = z3.ZeroExt(32, ns - es) * USEC + extend(32, behind_usec)
+        if change == "a microsecond more divided":       # the remainder a microsecond off
+            behind = behind + 1
         step = whole - divide("rem64", behind, whole)
+        if change == "a step a microsecond longer":      # no longer whole intervals
+            step = step + 1
         low = z3.Extract(31, 0, step)
         step_sec = z3.Extract(31, 0, divide("step_sec", step, bv(USEC, 64)))
         ahead_s = z3.If(small, small_ahead[0], step_sec)
@@ -130,6 +136,8 @@ def catch_up_changed(change):
 
 CATCH_SMALL = ("catch_up, an interval that divides a second: it divides the distance behind the clock "
                "less whole seconds")
+CATCH_DIVIDES = "catch_up, every other interval: it divides the exact distance behind the clock by the interval"
+CATCH_GRID = "catch_up, every other interval: the new expiry q + 1 intervals after the old, q the quotient"
 # (proof, model, changed model, the properties it must break)
 changes = [
     ("order", "earlier", earlier_or_equal,
@@ -165,11 +173,35 @@ changes = [
     ("catch_up", "catch_up", catch_up_changed("no second added"), [CATCH_SMALL]),
     ("catch_up", "catch_up", catch_up_changed("remainder as the step"),
      ["catch_up, an interval that divides a second: the clock plus the interval less the remainder"]),
-    ("catch_up", "catch_up", catch_up_changed("behind zero-extended"),
-     ["catch_up, every other interval: it divides the exact distance behind the clock"]),
+    ("catch_up", "catch_up", catch_up_changed("behind zero-extended"), [CATCH_DIVIDES]),
     ("catch_up", "catch_up", catch_up_changed("millisecond multiples small"),
-     ["catch_up, every other interval: the clock plus the interval less the remainder"]),
+     ["catch_up, every other interval: the clock plus the step's seconds and microseconds, with one carry"]),
+    ("catch_up", "catch_up", catch_up_changed("a microsecond more divided"), [CATCH_DIVIDES, CATCH_GRID]),
+    ("catch_up", "catch_up", catch_up_changed("a step a microsecond longer"),
+     [CATCH_GRID, "catch_up, every other interval: the new expiry 1 us to one interval after the clock"]),
 ]
+
+
+def guards_refusing():
+    """What check refuses to call proved: a domain that no input meets (alone, or with
+    a variable that it defines by the wrong term) and a step or a proof that takes a
+    condition from outside the domain. The names of those it proves instead."""
+    a, b = z3.BitVecs("a b", 32)
+    cases = [("an empty domain", a == a, z3.And(z3.ULT(a, 3), z3.UGT(a, 5)), {}),
+             ("a variable defined by another term", b == a + 1, z3.And(z3.ULT(a, 10), b == a + 1),
+              {"defined": [(b, a + 2)]}),
+             ("a step outside the domain", z3.ULT(a, 1), z3.ULT(a, 10),
+              {"steps": [proof_support.Step(a, bv(0), [a == 0])]}),
+             ("a proof outside the domain", z3.ULT(a, 3), z3.ULT(a, 10), {"using": [z3.ULT(a, 3)]})]
+    proved = []
+    for name, claim, domain, how in cases:
+        failures.clear()
+        Settings.only, Settings.seen = None, None
+        proof_support.check(name, claim, domain, **how)
+        if not any(f.startswith(name + ": ") for f in failures):
+            proved.append(name)
+    failures.clear()
+    return proved
 
 
 def property_names(proof, probe):
@@ -188,7 +220,8 @@ def main():
     table = prove_arith.table_of(probe)
     every = {proof: property_names(proof, probe) for proof in prove_arith.proofs}
     shortest = f"fit mask bit {table.bit(len(table.lengths) - 1)} set exactly when {table.shortest} us fits the target"
-    broken, problems = set(), []
+    broken = set()
+    problems = [f"check proves a claim over {case}" for case in guards_refusing()]
     for proof, name, model, expected in changes:
         if expected is None:
             bits = [p for p in every["fit"] if p.startswith("fit mask bit")]
@@ -202,7 +235,9 @@ def main():
         finally:
             setattr(m, name, original)
         for prop in expected:
-            if any(f.startswith(prop + ":") for f in failures):
+            # A counterexample that the solver found to the claim itself: not a step
+            # of its proof that failed, nor the solver giving up.
+            if any(f.startswith(prop + ": counterexample ") for f in failures):
                 broken.add(prop)
                 print(f"can fail: {prop} ({model.__name__})")
             else:

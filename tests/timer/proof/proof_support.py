@@ -6,6 +6,7 @@ import subprocess
 import time
 
 import z3
+from z3 import z3util
 
 import arith_models as m
 
@@ -35,24 +36,99 @@ class Probe:
         return out[: len(lines)]
 
 
-def check(name, claim, domain):
-    """Proves claim for every input satisfying domain; records a counterexample."""
+def conjuncts(condition):
+    """The conditions that condition is the conjunction of, nested ones opened."""
+    if z3.is_and(condition):
+        return [part for child in condition.children() for part in conjuncts(child)]
+    return [condition]
+
+
+def mentions(expression, variable):
+    return any(v.eq(variable) for v in z3util.get_vars(expression))
+
+
+def satisfiable(domain, defined):
+    """Some input satisfies domain. A variable that defined gives by a term (a quotient,
+    a remainder, each term over the inputs and the variables before it) takes that
+    term's value at the input that the solver finds for the rest of the domain."""
+    names = [v for v, _ in defined]
+    solver = z3.Solver()
+    solver.set("timeout", 60000)
+    solver.add([c for c in conjuncts(domain) if not any(mentions(c, v) for v in names)])
+    if solver.check() != z3.sat:
+        return False
+    model = solver.model()
+    values = [(v, model.eval(v, model_completion=True)) for v in z3util.get_vars(domain)
+              if not any(v.eq(n) for n in names)]
+    for variable, term in defined:
+        values.append((variable, z3.simplify(z3.substitute(term, values))))
+    return z3.is_true(z3.simplify(z3.substitute(domain, values)))
+
+
+class Step:
+    """A step of a proof by rewriting: old == new wherever the conditions in using
+    hold, each of them a condition of the property's domain; the claim then has old
+    replaced by new. With general, pairs (variable, term): the step is proved for every
+    value of those variables, then each term put in its variable's place (in old, new
+    and using alike)."""
+
+    def __init__(self, old, new, using, general=()):
+        put = (lambda e: z3.substitute(e, *general)) if general else (lambda e: e)
+        self.fact, self.using = old == new, z3.And(using)
+        self.old, self.new, self.put_using = put(old), put(new), [put(c) for c in using]
+
+
+_proved = []  # (fact, using) of the steps proved, shared by the properties that take them
+
+
+def _unproved(claim, domain):
+    """None when claim holds wherever domain does, else what the solver found."""
+    solver = z3.Solver()
+    solver.set("timeout", 240000)
+    solver.add(domain, z3.Not(claim))
+    verdict = solver.check()
+    if verdict == z3.unsat:
+        return None
+    return f"counterexample {solver.model()}" if verdict == z3.sat else "solver gave up"
+
+
+def check(name, claim, domain, steps=(), using=None, defined=()):
+    """Proves claim for every input satisfying domain, after showing that some input
+    satisfies it (see satisfiable); records a counterexample. With steps (see Step),
+    each is proved and then rewrites the claim, in turn; the claim so rewritten is
+    proved where the conditions in using hold (all of domain's when not given)."""
     if Settings.seen is not None:
         Settings.seen.append(name)
     if Settings.only is not None and name not in Settings.only:
         return
-    solver = z3.Solver()
-    solver.set("timeout", 240000)
-    solver.add(domain, z3.Not(claim))
     started = time.monotonic()
-    verdict = solver.check()
+    parts = conjuncts(domain)
+    within = lambda conditions: all(any(c.eq(p) for p in parts) for c in conjuncts(z3.And(conditions)))
+    problem = None if satisfiable(domain, defined) else "the domain holds for no input"
+    for i, step in enumerate(steps):
+        if problem is not None:
+            break
+        if not within(step.put_using):
+            problem = f"step {i + 1} uses a condition outside the domain"
+        elif not any(f.eq(step.fact) and u.eq(step.using) for f, u in _proved):
+            problem = _unproved(step.fact, step.using)
+            if problem is None:
+                _proved.append((step.fact, step.using))
+            else:
+                problem = f"step {i + 1} not proved, {problem}"
+        claim = z3.substitute(claim, (step.old, step.new))
+    if problem is None and using is not None and not within(using):
+        problem = "the proof uses a condition outside the domain"
+    if problem is None:
+        if steps:
+            claim = z3.simplify(claim, som=True)   # sums of products: what the steps cancel
+        problem = _unproved(claim, z3.And(using) if using is not None else domain)
     seconds = time.monotonic() - started
-    if verdict == z3.unsat:
+    if problem is None:
         say(f"proved: {name} ({seconds:.1f} s)")
         return
-    what = solver.model() if verdict == z3.sat else "solver gave up"
-    failures.append(f"{name}: counterexample {what}")
-    say(f"NOT PROVED: {name}: {what}")
+    failures.append(f"{name}: {problem}")
+    say(f"NOT PROVED: {name}: {problem}")
 
 
 def boundary_conditions(notes):

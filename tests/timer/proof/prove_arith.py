@@ -9,8 +9,10 @@
 # them, then a random sample, go through both (the function through PROBE,
 # arith_probe), which must agree; then it proves the function's properties on the
 # model for every input in the service's contract. Every property is stated over the
-# model's results against a definition of its own; check_vacuity.py shows that each
-# can fail. Exits 1 on a difference or a counterexample.
+# model's results against a definition of its own, over a domain that some input
+# meets; one that the solver cannot take at once is proved in steps that rewrite it
+# (proof_support.Step). check_vacuity.py shows that each can fail. Exits 1 on a
+# difference or a counterexample.
 import sys
 
 import z3
@@ -18,7 +20,7 @@ import z3
 from arith_models import INT32_MAX, M32, USEC, bv, exact_difference, normalised
 import arith_models as m
 import tick_model
-from proof_support import Probe, boundary_inputs, check, failures, tie
+from proof_support import Probe, Step, boundary_inputs, check, failures, tie
 
 
 def prove_order(probe):
@@ -237,46 +239,95 @@ def prove_catch_up(probe):
                              kinds, 300, timeout=500)
     tie("catch_up", probe, "catch_up", lambda *w: list(m.catch_up(*w)), inputs)
 
-    # The first expiry on the old one's grid later than the clock, by the division the
-    # code makes: its dividend is the distance behind the clock (less whole seconds
-    # on the 32-bit path, which are whole intervals of an interval that divides a
-    # second), and the new expiry is the clock plus the interval less the remainder,
-    # 1 us to one interval later. From the old expiry that is the distance rounded
-    # down to whole intervals, plus one: behind - rem + interval. The remainder and
-    # the quotient are the proof's own, constrained by their definitions.
-    seen = {}
-    rest, k = z3.BitVec("rest", 32), z3.ZeroExt(21, z3.BitVec("k", 11))
-    rem, step_sec = z3.BitVecs("rem step_sec", 64)
+    # The first expiry on the old one's grid later than the clock, by the divisions the
+    # code makes, each by its definition over the operands that the model gives it. On
+    # the 32-bit path the dividend is the distance behind the clock less whole seconds,
+    # which are whole intervals of an interval that divides a second, and the new
+    # expiry is the clock plus the interval less the remainder. On the 64-bit path the
+    # dividend is the exact distance, q whole intervals and the remainder rem; the step,
+    # the interval less rem, is step_sec seconds and step_usec microseconds; the new
+    # expiry is then q + 1 intervals after the old and 1 us to one interval after the
+    # clock.
+    operands = {}
+    rest, k = z3.BitVec("rest", 32), z3.BitVec("k", 11)
+    rem, q, step_sec = z3.BitVecs("rem q step_sec", 64)
 
     def divide(kind, dividend, divisor):
-        seen[kind] = (dividend, divisor)
+        operands[kind] = (dividend, divisor)
         return {"rem32": rest, "rem64": rem, "step_sec": step_sec}[kind]
 
     rs, ru = m.catch_up(ns, nu, es, eu, is_, iu, divide)
     small = z3.And(is_ == 0, z3.Or([iu == d for d in divisors]))
-    n, _ = seen["rem32"]
-    remainder32 = z3.And(z3.ULT(rest, iu), n == k * iu + rest)
-    dividend, whole = seen["rem64"]
-    step = whole - rem
-    step_usec = z3.Extract(31, 0, step) - z3.Extract(31, 0, step_sec) * USEC   # as the code has it
-    division64 = z3.And(z3.ULT(rem, whole), z3.ULT(step_sec, 2**32), z3.ULT(step_usec, USEC),
-                        step == step_sec * USEC + z3.ZeroExt(32, step_usec))
+    n, d32 = operands["rem32"]
+    remainder32 = z3.And(z3.ULT(rest, d32), n == z3.ZeroExt(21, k) * d32 + rest)
+    defined32 = [(k, z3.Extract(10, 0, z3.UDiv(n, d32))), (rest, z3.URem(n, d32))]
 
     def clock_plus(sec, usec, span, most):
         carry = z3.UGE(nu + usec, USEC)
         return z3.And(normalised(ru), z3.UGT(span, 0), z3.ULE(span, most),
                       rs == ns + sec + z3.If(carry, bv(1), bv(0)), ru == nu + usec - z3.If(carry, bv(USEC), bv(0)))
 
+    # The seconds behind, less than 2^31, read signed or not: the same.
+    unsigned_behind = Step(z3.SignExt(32, ns - es), z3.ZeroExt(32, ns - es), [z3.ULT(ns - es, 2**31)])
     check("catch_up, an interval that divides a second: it divides the distance behind the clock less "
           "whole seconds", z3.ZeroExt(32, n) + (z3.ZeroExt(32, ns - es) - 1) * USEC == behind,
-          z3.And(domain, small))
+          z3.And(domain, small), steps=[unsigned_behind])
     check("catch_up, an interval that divides a second: the clock plus the interval less the remainder",
-          clock_plus(bv(0), iu - rest, iu - rest, iu), z3.And(domain, small, remainder32))
-    check("catch_up, every other interval: it divides the exact distance behind the clock",
-          dividend == behind, z3.And(domain, z3.Not(small)))
-    check("catch_up, every other interval: the clock plus the interval less the remainder",
-          clock_plus(z3.Extract(31, 0, step_sec), step_usec, step, whole),
-          z3.And(domain, behind >= 0, z3.Not(small), division64))
+          clock_plus(bv(0), iu - rest, iu - rest, iu), z3.And(domain, small, remainder32), defined=defined32)
+
+    whole = z3.ZeroExt(32, is_) * USEC + z3.ZeroExt(32, iu)
+    dividend, divisor = operands["rem64"]
+    step, million = operands["step_sec"]
+    step_usec = step - step_sec * million
+    below = z3.ULT(rem, divisor)
+    # The products without overflow: then only the quotient and the remainder meet
+    # these conditions.
+    remainder64 = [below, z3.BVMulNoOverflow(q, divisor, False), z3.ULE(q * divisor, dividend),
+                   rem == dividend - q * divisor]
+    step_split = [z3.BVMulNoOverflow(step_sec, million, False), z3.ULE(step_sec * million, step),
+                  z3.ULT(step_usec, million)]
+    big = z3.And(domain, z3.Not(small), *remainder64, *step_split)
+    defined64 = [(rem, z3.URem(dividend, divisor)), (q, z3.UDiv(dividend, divisor)),
+                 (step_sec, z3.UDiv(step, million))]
+    interval = [z3.Not(small), accepted_interval(is_, iu)]
+
+    check("catch_up, every other interval: it divides the exact distance behind the clock by the interval",
+          z3.And(dividend == behind, divisor == whole), z3.And(domain, z3.Not(small)), steps=[unsigned_behind])
+
+    # The new expiry in words, for any remainder: the clock plus the step, one carry.
+    def carry_of(usec):
+        return z3.If(z3.UGE(nu + z3.Extract(31, 0, usec), USEC), bv(1), bv(0))
+
+    carry = carry_of(step_usec)
+    new_sec = ns + z3.Extract(31, 0, step_sec) + carry
+    new_usec = nu + z3.Extract(31, 0, step_usec) - carry * USEC
+    in_words = [normalised(nu), step_split[2]] + interval
+    check("catch_up, every other interval: the clock plus the step's seconds and microseconds, with one carry",
+          z3.And(normalised(ru), rs == new_sec, ru == new_usec), big, using=in_words, defined=defined64)
+
+    # The exact distances, from the words through steps: the z3 solver alone gives up on
+    # a product of the model's seconds by 10^6. Rewritten by them, the distance from the
+    # old expiry is the dividend plus the step, in which q * interval stays.
+    words = [Step(rs, new_sec, in_words), Step(ru, new_usec, in_words)]
+    x = z3.BitVec("x", 64)                            # any microseconds below a second
+    usec_exact = Step(z3.SignExt(32, nu + z3.Extract(31, 0, x) - carry_of(x) * USEC),
+                      z3.SignExt(32, nu) + x - z3.ZeroExt(32, carry_of(x)) * USEC,
+                      [normalised(nu), z3.ULT(x, million)], general=[(x, step_usec)])
+    seconds = [z3.ULT(ns - es, 2**31), below] + step_split[:2] + [accepted_interval(is_, iu)]
+    sec_from_old = Step(z3.ZeroExt(32, new_sec - es), z3.ZeroExt(32, ns - es) + step_sec + z3.ZeroExt(32, carry),
+                        seconds)
+    sec_from_clock = Step(z3.SignExt(32, new_sec - ns), step_sec + z3.ZeroExt(32, carry), seconds)
+    # From the old expiry to the new: less than 2^31 s behind and at most an interval
+    # ahead, less than 2^32 s, its seconds read unsigned.
+    after_old = z3.ZeroExt(32, rs - es) * USEC + z3.SignExt(32, ru) - z3.SignExt(32, eu)
+    check("catch_up, every other interval: the new expiry q + 1 intervals after the old, q the quotient",
+          after_old == (q + 1) * whole, big,
+          steps=words + [sec_from_old, usec_exact, Step(rem, dividend - q * divisor, remainder64[-1:])],
+          using=[normalised(nu), normalised(eu)], defined=defined64)
+    after_clock = exact_difference(ns, nu, rs, ru)
+    check("catch_up, every other interval: the new expiry 1 us to one interval after the clock",
+          z3.And(after_clock >= 1, after_clock <= whole), big, steps=words + [sec_from_clock, usec_exact],
+          using=[below, accepted_interval(is_, iu)], defined=defined64)
 
 
 def prove_tick(probe, arith_probe):
