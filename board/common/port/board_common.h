@@ -9,7 +9,7 @@ namespace board {
 // In program_start.cpp: from a board's start-up, once its devices and vectors are
 // set up, with interrupts masked: the static constructors, main with interrupts
 // open, and exit with main's result (the destructors at exit).
-[[noreturn]] void run_program();
+[[noreturn, gnu::mips16]] void run_program();
 
 } // namespace board
 

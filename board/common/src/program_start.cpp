@@ -27,7 +27,7 @@ extern const program_function __fini_array_end[];
 
 namespace {
 
-void run_destructors() {
+[[gnu::mips16]] void run_destructors() {
     for (const program_function *f = __fini_array_end; f != __fini_array_start;)
         (*--f)();
 }
@@ -36,7 +36,7 @@ void run_destructors() {
 
 namespace board {
 
-void run_program() {
+[[gnu::mips16]] void run_program() {
 #ifdef _LITE_EXIT
     if (atexit != nullptr)
 #endif
