@@ -11,6 +11,10 @@ namespace board {
 // open, and exit with main's result (the destructors at exit).
 [[noreturn, gnu::mips16]] void run_program();
 
+// In process_calls.cpp: a system call's failure, errno set to error: returns -1.
+// Out of line, so that each call's failure is a jump here.
+[[gnu::cold]] int call_failed(int error);
+
 } // namespace board
 
 #endif
