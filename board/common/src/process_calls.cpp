@@ -12,6 +12,14 @@ namespace {
 
 constexpr int board_pid = 1;
 
+// Cold and in MIPS16e (board_port.h), as every ending is.
+[[noreturn, gnu::cold, gnu::mips16]] void end_by_signal(int sig) {
+    board::console_text("board: ended by signal ");
+    board::console_decimal(static_cast<unsigned>(sig));
+    board::console_write('\n');
+    _exit(128 + sig);
+}
+
 } // namespace
 
 namespace board {
@@ -35,16 +43,13 @@ int getpid(void) {
 }
 
 // The default action of every signal that raise or abort sends: the program
-// ends with 128 + the signal, as a shell reports it. Cold, as every ending is.
-__attribute__((cold)) int kill(int pid, int sig) {
+// ends with 128 + the signal, as a shell reports it.
+int kill(int pid, int sig) {
     if (pid != board_pid || sig < 0 || sig >= NSIG)
         return board::call_failed(pid != board_pid ? ESRCH : EINVAL);
     if (sig == 0)
         return 0;
-    board::console_text("board: ended by signal ");
-    board::console_decimal(static_cast<unsigned>(sig));
-    board::console_write('\n');
-    _exit(128 + sig);
+    end_by_signal(sig);
 }
 
 } // extern "C"

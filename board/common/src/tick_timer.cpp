@@ -99,7 +99,7 @@ uint32_t counts_to_next_tick() {
 // and the last tick moved on past them. Rare: interrupts were masked across a
 // tick. In 64 bits, through the compiler's division calls (den hidden from it,
 // whose inline expansion would be larger).
-[[gnu::noinline]] uint32_t advance_past(uint32_t elapsed) {
+[[gnu::noinline, gnu::mips16]] uint32_t advance_past(uint32_t elapsed) {
     uint32_t divisor = den;
     __asm__("" : "+r"(divisor));
     const auto ticks = static_cast<uint32_t>((uint64_t{elapsed} * divisor - timer.last_frac) /
@@ -140,7 +140,7 @@ bool arm_next_tick() {
 }
 
 // The next tick is already due: make its interrupt come as soon as the level allows.
-void interrupt_soon() {
+[[gnu::noinline]] void interrupt_soon() {
     for (;;) {
         const uint32_t now = cp0::count();
         cp0::set_compare(now + compare_lead);
@@ -163,7 +163,7 @@ void arm_wake_before(uint32_t tick_count, bool ticking) {
 }
 
 // Out of line: the interrupt calls it after the callback, off the path to it.
-[[gnu::noinline]] void set_length(uint32_t usec) {
+[[gnu::noinline, gnu::mips16]] void set_length(uint32_t usec) {
     if (usec == 0 || usec > longest_tick)
         __assert_func(__FILE__, __LINE__, "set_length", "usec != 0 && usec <= longest_tick");
     timer.length_usec = usec;
