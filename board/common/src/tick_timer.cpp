@@ -78,6 +78,7 @@ struct timer_state {
     uint32_t length_frac;      // and the sub-counts left, below den
     uint32_t last_count;       // the whole count at or just before the last tick
     uint32_t last_frac;        // sub-counts of the last tick past last_count, below den
+    uint32_t compare;          // the count of the next tick, as arm_next_tick set it
     struct board_timer_stats stats;
     bool wake_pending; // a sleeper waits for Count to reach wake_count
     uint32_t wake_count;
@@ -131,21 +132,28 @@ uint32_t next_tick_count() {
     return timer.last_count + counts_to_next_tick();
 }
 
-// Sets Compare for the next tick. False when Count had already reached it, so that
-// no interrupt would come for it: the caller has to count that tick itself.
+// Sets Compare for the next tick (kept in timer.compare). False when Count had
+// already reached it, so that no interrupt would come for it: the caller has to
+// count that tick itself.
 bool arm_next_tick() {
     const uint32_t next = counts_to_next_tick();
-    cp0::set_compare(timer.last_count + next);
+    timer.compare = timer.last_count + next;
+    cp0::set_compare(timer.compare);
     return cp0::count() - timer.last_count < next;
 }
 
-// The next tick is already due: make its interrupt come as soon as the level allows.
+// The next tick is already due: make its interrupt come as soon as the level
+// allows. Returns once the match is signalled, at most compare_lead counts on, so
+// that the interrupt is pending when the caller opens the level, however soon.
 [[gnu::noinline]] void interrupt_soon() {
     for (;;) {
         const uint32_t now = cp0::count();
         cp0::set_compare(now + compare_lead);
-        if (cp0::count() - now < compare_lead)
-            return;
+        if (cp0::count() - now >= compare_lead)
+            continue; // Count got there first: no match would come
+        while ((cp0::cause() & timer_pending) == 0 && cp0::count() - now <= compare_lead) {
+        }
+        return;
     }
 }
 
@@ -195,16 +203,19 @@ void timer_interrupt(board_frame *frame) {
         arm_wake_before(0, false);
         return;
     }
-    do {
+    for (;;) {
         const uint32_t due = advance(cp0::count());
-        if (due == 0)
-            continue;
-        timer.stats.position += due * timer.length_subcounts;
-        ++timer.stats.callbacks;
-        timer.stats.ticks += due;
-        set_length(timer.callback(due, frame));
-    } while (!arm_next_tick());
-    arm_wake_before(next_tick_count(), true);
+        if (due != 0) {
+            timer.stats.position += due * timer.length_subcounts;
+            ++timer.stats.callbacks;
+            timer.stats.ticks += due;
+            set_length(timer.callback(due, frame));
+        }
+        if (arm_next_tick()) {
+            arm_wake_before(timer.compare, true);
+            return;
+        }
+    }
 }
 
 bool wake_after(uint32_t counts) {
@@ -254,10 +265,10 @@ void _sbd_settimer(unsigned int usec) {
     // ticks at the new length and arms the next.
     if ((cp0::cause() & timer_pending) != 0)
         return;
-    if (!arm_next_tick())
-        interrupt_soon();
+    if (arm_next_tick())
+        arm_wake_before(timer.compare, true);
     else
-        arm_wake_before(next_tick_count(), true);
+        interrupt_soon();
 }
 
 unsigned int _sbd_gettimer(void) {
