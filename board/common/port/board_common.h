@@ -9,7 +9,11 @@ namespace board {
 // In program_start.cpp: from a board's start-up, once its devices and vectors are
 // set up, with interrupts masked: the static constructors, main with interrupts
 // open, and exit with main's result (the destructors at exit).
-[[noreturn]] void run_program();
+[[noreturn, gnu::mips16]] void run_program();
+
+// In process_calls.cpp: a system call's failure, errno set to error: returns -1.
+// Out of line, so that each call's failure is a jump here.
+[[gnu::cold]] int call_failed(int error);
 
 } // namespace board
 

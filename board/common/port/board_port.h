@@ -12,16 +12,22 @@ extern char __heap_end[];
 
 namespace board {
 
+// Code that runs once, or rarely (start-up, reports, the console), is built in
+// MIPS16e ([[gnu::mips16]]), the 24Kf's compact encoding, about a third smaller
+// than MIPS32; the interrupt's path and what the benchmark measures stay MIPS32.
+// A MIPS16e function holds no CP0 or FPU instruction (those stay in MIPS32
+// functions), and every declaration of it carries the attribute.
+
 // The console, polled. A newline goes out as CR LF.
-void console_write(char c);
+[[gnu::mips16]] void console_write(char c);
 // A received byte, or false when none is waiting.
 bool console_read(char &c);
 // Returns once every byte written has left the device.
 void console_flush();
 // Text as it stands and a number in decimal, without stdio: for the board's own
 // reports, so that a program pays for printf only when it uses it (program_end.cpp).
-void console_text(const char *text);
-void console_decimal(unsigned value);
+[[gnu::mips16]] void console_text(const char *text);
+[[gnu::mips16]] void console_decimal(unsigned value);
 
 // Ends the program and the emulator with status (0 to 255), after the console
 // is flushed. Never returns, also when no host takes the status.

@@ -11,11 +11,12 @@
 #include <assert.h>
 #include <stdlib.h>
 
-extern "C" {
+namespace {
 
-// Cold: built for size, as every path that ends the program is.
-[[noreturn, gnu::cold]] void __assert_func(const char *file, int line, const char *function,
-                                           const char *expression) {
+// Cold: built for size, in MIPS16e (board_port.h), as every path that ends the
+// program is.
+[[noreturn, gnu::cold, gnu::mips16]] void report(const char *file, int line, const char *function,
+                                                 const char *expression) {
     board::console_text("assertion \"");
     board::console_text(expression);
     board::console_text("\" failed: file \"");
@@ -35,4 +36,9 @@ extern "C" {
     abort();
 }
 
-} // extern "C"
+} // namespace
+
+extern "C" [[noreturn]] void __assert_func(const char *file, int line, const char *function,
+                                           const char *expression) {
+    report(file, line, function, expression);
+}

@@ -13,7 +13,7 @@
 namespace board {
 
 // In console.cpp.
-void console_init();
+[[gnu::mips16]] void console_init();
 
 // In program_end.cpp.
 // Set once the program's end has begun. Without semihosting its sdbbp ends in an
@@ -21,7 +21,7 @@ void console_init();
 bool exit_started();
 // Stops the CPU for good.
 [[noreturn]] void halt();
-void console_hex(unsigned value); // 0x and eight digits
+[[gnu::mips16]] void console_hex(unsigned value); // eight hex digits
 
 // In stack_map.cpp: maps the stack through the TLB; returns its virtual top.
 uintptr_t map_stack();

@@ -9,10 +9,7 @@
 
 #include <stdint.h>
 
-extern "C" {
-extern const uint32_t board_vector_stub[];
-extern const uint32_t board_vector_stub_end[];
-}
+extern "C" const char board_exception_entry[]; // exception_vectors.S
 
 // The board the program is linked for, as an ELF note that the run command reads
 // (owner "devkit", type 1, the board's name), so that it refuses a program of
@@ -33,21 +30,24 @@ constexpr uint32_t ebase = 0x80000000;
 // general vector, which takes interrupts too while Cause.IV is clear.
 constexpr uint32_t vector_offsets[] = {0x000, 0x180};
 
-// Makes freshly written code visible to instruction fetch.
-void sync_icache(const volatile uint32_t *first, const volatile uint32_t *last) {
-    __asm__ volatile("synci 0(%0)\n\tsynci 0(%1)\n\tsync" : : "r"(first), "r"(last) : "memory");
-}
+// MIPS32's j: its 26-bit field is the target's word address within the 256 MiB
+// region of the jump, which the vectors and the entry share (KSEG0).
+constexpr uint32_t opcode_j = 0x08000000;
+constexpr uint32_t nop = 0;
 
+// Each vector jumps to the entry, a nop in the jump's delay slot; the two words
+// lie in one cache line, which is then made visible to instruction fetch.
 void install_vectors() {
-    const auto words = static_cast<uint32_t>(board_vector_stub_end - board_vector_stub);
+    const uint32_t jump =
+        opcode_j | ((reinterpret_cast<uintptr_t>(board_exception_entry) >> 2) & 0x03ffffff);
     for (const uint32_t offset : vector_offsets) {
         auto *vector = reinterpret_cast<volatile uint32_t *>(ebase + offset);
-        for (uint32_t i = 0; i < words; ++i)
-            vector[i] = board_vector_stub[i];
-        sync_icache(vector, vector + words - 1);
+        vector[0] = jump;
+        vector[1] = nop;
+        __asm__ volatile("synci 0(%0)\n\tsync" : : "r"(vector) : "memory");
     }
     cp0::set_ebase(ebase);
-    cp0::set_status(cp0::status() & ~cp0::status_bev);
+    cp0::set_status(cp0::status() ^ cp0::status_bev); // set by the reset entry
 }
 
 } // namespace

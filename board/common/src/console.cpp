@@ -31,7 +31,7 @@ constexpr uint8_t divisor_115200 = 1; // from the 1.8432 MHz UART clock
 
 namespace board {
 
-void console_init() {
+[[gnu::mips16]] void console_init() {
     uart[irq_enable] = 0;
     uart[line_control] = lcr_dlab;
     uart[data] = divisor_115200;
@@ -43,7 +43,7 @@ void console_init() {
     uart[modem_control] = mcr_dtr_rts;
 }
 
-void console_write(char c) {
+[[gnu::mips16]] void console_write(char c) {
     if (c == '\n')
         console_write('\r');
     while ((uart[line_status] & lsr_thr_empty) == 0) {

@@ -42,7 +42,7 @@ constexpr char exception_names[] = "interrupt\0"
                                    "floating point";
 constexpr uint32_t named_codes = 16;
 
-const char *exception_name(uint32_t code) {
+[[gnu::mips16]] const char *exception_name(uint32_t code) {
     if (code >= named_codes)
         return "exception";
     const char *name = exception_names;
@@ -55,7 +55,9 @@ const char *exception_name(uint32_t code) {
 // The report goes out without stdio, which may be in the middle of a call. After
 // a stack overrun it says so, with the stack pointer that overran. Cold and out of
 // line: built for size, off the interrupt's path.
-[[noreturn, gnu::cold, gnu::noinline]] void fault(const board_frame &frame) {
+[[noreturn, gnu::cold, gnu::noinline, gnu::mips16]] void fault(const board_frame &frame) {
+    if (board::exit_started()) // exit's sdbbp, without semihosting
+        board::halt();
     const uint32_t code = (frame.cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
     const uint32_t overrun_sp = board_overrun_sp;
     board::console_text("board: ");
@@ -64,13 +66,13 @@ const char *exception_name(uint32_t code) {
     board::console_text(exception_name(code));
     board::console_text(" (code ");
     board::console_decimal(code);
-    board::console_text(") at pc ");
+    board::console_text(") at pc 0x");
     board::console_hex(frame.epc);
-    board::console_text(", address ");
+    board::console_text(", address 0x");
     board::console_hex(frame.badvaddr);
-    board::console_text(", ra ");
+    board::console_text(", ra 0x");
     board::console_hex(frame.ra);
-    board::console_text(", sp ");
+    board::console_text(", sp 0x");
     board::console_hex(overrun_sp != 0 ? overrun_sp
                                        : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&frame) +
                                                                sizeof frame));
@@ -111,11 +113,8 @@ static_assert(sizeof(board_frame) == FRAME_SIZE && FRAME_SIZE % 8 == 0);
 // Called by the assembly entry with Status.EXL set.
 extern "C" void board_exception(board_frame *frame) {
     const uint32_t code = (frame->cause >> cp0::cause_exccode_shift) & cp0::cause_exccode_mask;
-    if (code != cp0::exccode_interrupt || board_overrun_sp != 0) {
-        if (board::exit_started()) // exit's sdbbp, without semihosting
-            board::halt();
+    if (code != cp0::exccode_interrupt || board_overrun_sp != 0)
         fault(*frame);
-    }
     // An interrupt between board_idle's opening of the level and its wait: the
     // wait would sleep past it, so the interrupted code goes on after the wait.
     const auto open = reinterpret_cast<uintptr_t>(board_idle_open);

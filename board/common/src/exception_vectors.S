@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-/* Exception and interrupt entry. board_vector_stub is copied to the vectors (the
-   TLB refill vector and the general one): it jumps here, where the registers that
+/* Exception and interrupt entry. The vectors (the TLB refill vector and the
+   general one) jump here (c_runtime_init.cpp writes them), where the registers that
    C code may clobber are saved in a struct board_frame on the current stack, the
    C++ handler (board_exception, exception_dispatch.cpp) runs with that frame as
    its argument, and everything is put back for
@@ -21,18 +21,10 @@ board_fault_stack_top:
     .set noreorder
     .set noat
 
-    .globl board_vector_stub
-    .globl board_vector_stub_end
-board_vector_stub:
-    lui     $k0, %hi(exception_entry)
-    addiu   $k0, $k0, %lo(exception_entry)
-    jr      $k0
-    nop
-board_vector_stub_end:
-
-    .type exception_entry, @function
-    .ent exception_entry
-exception_entry:
+    .globl board_exception_entry
+    .type board_exception_entry, @function
+    .ent board_exception_entry
+board_exception_entry:
     /* A stack pointer in the guard below the mapped stack (from 0xc0000000 up to
        its lowest address plus a frame) is a stack overrun: saving the frame there
        would miss the TLB again, so this exception runs on a stack of its own, and
@@ -43,9 +35,8 @@ exception_entry:
     la      $k1, __stack_mapped_bottom + FRAME_SIZE - 0xc0000000
     sltu    $k0, $k0, $k1
     beqz    $k0, 1f
-    nop
-    la      $k0, board_overrun_sp
-    sw      $sp, 0($k0)
+    lui     $k1, %hi(board_overrun_sp)
+    sw      $sp, %lo(board_overrun_sp)($k1)
     la      $sp, board_fault_stack_top
 1:
     addiu   $sp, $sp, -FRAME_SIZE
@@ -142,5 +133,5 @@ exception_entry:
     addiu   $sp, $sp, FRAME_SIZE
     ehb
     eret
-    .end exception_entry
-    .size exception_entry, . - exception_entry
+    .end board_exception_entry
+    .size board_exception_entry, . - board_exception_entry

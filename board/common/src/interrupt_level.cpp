@@ -34,9 +34,11 @@ static_assert(level_bits == 0xff01 && open_bits == 0x8001 && SPL_ALL == 8,
 // above, IE clear. splx(mask): Status gets IE and IM from the mask. Both return IE
 // and IM as they were. (new = old ^ ((old ^ bits) & level_bits) takes the level's
 // bits from `bits` and every other bit from `old`.)
-__asm__(".text\n"
-        ".set push\n"
+// Each in a section of its own, as the compiler's functions are, so that a
+// program that never calls splx does not carry it.
+__asm__(".set push\n"
         ".set noreorder\n"
+        ".pushsection .text.spln, \"ax\", @progbits\n"
         ".globl spln\n"
         ".type spln, @function\n"
         ".ent spln\n"
@@ -54,6 +56,8 @@ __asm__(".text\n"
         "    andi  $v0, $v0, 0xff01\n"
         ".end spln\n"
         ".size spln, . - spln\n"
+        ".popsection\n"
+        ".pushsection .text.splx, \"ax\", @progbits\n"
         ".globl splx\n"
         ".type splx, @function\n"
         ".ent splx\n"
@@ -67,4 +71,5 @@ __asm__(".text\n"
         "    andi  $v0, $v0, 0xff01\n"
         ".end splx\n"
         ".size splx, . - splx\n"
+        ".popsection\n"
         ".set pop\n");

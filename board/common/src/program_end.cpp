@@ -41,15 +41,13 @@ void end_program(int status) {
     halt(); // no semihosting
 }
 
-// The board's reports are rare and end the program: built for size.
-[[gnu::cold]] void console_text(const char *text) {
+// The board's reports are rare and end the program: built for size, in MIPS16e.
+[[gnu::cold, gnu::mips16]] void console_text(const char *text) {
     while (*text != '\0')
         console_write(*text++);
 }
 
-[[gnu::cold]] void console_hex(unsigned value) {
-    console_write('0');
-    console_write('x');
+[[gnu::cold, gnu::mips16]] void console_hex(unsigned value) {
     for (int shift = 28; shift >= 0; shift -= 4) {
         const unsigned digit = (value >> shift) & 0xf;
         console_write(static_cast<char>(digit < 10 ? '0' + digit : 'a' - 10 + digit));
@@ -57,7 +55,7 @@ void end_program(int status) {
 }
 
 // Recursive: at most ten digits deep.
-[[gnu::cold]] void console_decimal(unsigned value) {
+[[gnu::cold, gnu::mips16]] void console_decimal(unsigned value) {
     if (value >= 10)
         console_decimal(value / 10);
     console_write(static_cast<char>('0' + value % 10));

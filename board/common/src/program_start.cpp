@@ -30,7 +30,7 @@ extern const program_function __fini_array_end[];
 
 namespace {
 
-void run_destructors() {
+[[gnu::mips16]] void run_destructors() {
     for (const program_function *f = __fini_array_end; f != __fini_array_start;)
         (*--f)();
 }
@@ -53,7 +53,7 @@ extern "C" [[gnu::weak, noreturn]] void __cxa_pure_virtual() {
 
 namespace board {
 
-void run_program() {
+[[gnu::mips16]] void run_program() {
 #ifdef _LITE_EXIT
     if (atexit != nullptr)
 #endif

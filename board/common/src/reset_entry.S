@@ -19,22 +19,19 @@ _start:
 
     /* Newlib's small data (_impure_ptr among it) is reached from $gp. */
     la      $gp, _gp
-    la      $sp, __stack_top
-    addiu   $sp, $sp, -16           /* o32: the callee may store its arguments here */
 
-    /* C and C++ code expects its zero-initialised data to be zero. */
+    /* C and C++ code expects its zero-initialised data to be zero. .bss is
+       never empty: it holds the exception entry's own stack. */
     la      $t0, __bss_start
     la      $t1, __bss_end
-1:  beq     $t0, $t1, 2f
-    nop
-    sw      $zero, 0($t0)
-    b       1b
-    addiu   $t0, $t0, 4
+1:  addiu   $t0, $t0, 4
+    bne     $t0, $t1, 1b
+    sw      $zero, -4($t0)
 
-2:  jal     board_start             /* does not return */
-    nop
-3:  b       3b
-    nop
+    /* The stack, with o32's home slots of the callee's arguments below its top. */
+    lui     $sp, %hi(__stack_top - 16)
+    j       board_start             /* does not return */
+    addiu   $sp, $sp, %lo(__stack_top - 16)
     .end _start
     .size _start, . - _start
 

@@ -7,10 +7,12 @@
 // exception_dispatch.cpp) before any byte of the heap or of the data changes. The
 // program's code and data stay in KSEG0, which never goes through the TLB.
 //
-// The stack is mapped from its top down by pairs of pages (one TLB entry each)
-// of the largest size that its remaining length and the alignment allow: 64 KiB
-// takes 2 entries, 1 MiB 2, 200 KiB 4. The linker script refuses a size that
-// would need more entries than the 24Kf's TLB has.
+// The stack is mapped from its top down by pairs of pages (one TLB entry each),
+// as many pairs of each size as the base-4 digit of the stack's size in 8 KiB
+// pairs says, largest first: 64 KiB takes 2 entries, 1 MiB 2, 200 KiB 4. Each pair
+// then lies on a multiple of its size, as the TLB needs, in virtual addresses and
+// in RAM, whose top is a power of two. The linker script refuses a size that would
+// need more entries than the 24Kf's TLB has.
 #include "board_internal.h"
 #include "cp0.h"
 
@@ -25,12 +27,14 @@ extern char __stack_mapped_top[]; // the virtual address of the stack's top
 namespace {
 
 constexpr uint32_t kseg0 = 0x80000000;
-constexpr uint32_t smallest_pair = 8 * 1024; // two 4 KiB pages
+constexpr uint32_t smallest_pair = 8 * 1024;         // two 4 KiB pages
+constexpr uint32_t largest_pair = 128 * 1024 * 1024; // two 64 MiB pages
 // EntryLo: cacheable (as KSEG0), dirty (writable), valid, global.
 constexpr uint32_t entry_lo_flags = (3u << 3) | (1u << 2) | (1u << 1) | 1u;
 
+// The page at physical, a multiple of 4 KiB: its frame number goes from bit 6 up.
 uint32_t entry_lo(uint32_t physical) {
-    return ((physical >> 12) << 6) | entry_lo_flags;
+    return (physical >> 6) | entry_lo_flags;
 }
 
 // Entry index of the TLB: the pair of pages at virtual address entry_hi, of the
@@ -57,24 +61,29 @@ namespace board {
     const auto virtual_top = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__stack_mapped_top));
     const uint32_t entries = ((cp0::config1() >> cp0::config1_mmu_size_shift) & 0x3f) + 1;
 
-    // Every entry first invalid, at an address of its own in KSEG0, which the TLB
-    // never translates: no two entries may match one address.
-    for (uint32_t i = 0; i < entries; ++i)
-        write_entry(i, kseg0 + i * smallest_pair, 0, 0, 0);
-
-    // Each pair as large as what is left and the alignment of its offset and of the
-    // RAM's top allow, from 8 KiB up by fours.
-    uint32_t mapped = 0;
+    // Entry by entry: the stack's pairs first, then every other entry invalid, at
+    // an address of its own in KSEG0, which the TLB never translates: no two
+    // entries may match one address.
     uint32_t used = 0;
-    while (mapped < size) {
-        uint32_t pair = smallest_pair;
-        while (pair < 0x20000000u && pair * 4 <= size - mapped &&
-               ((mapped | physical_top) & (pair * 4 - 1)) == 0)
-            pair *= 4;
-        mapped += pair;
-        const uint32_t physical = physical_top - mapped;
-        write_entry(used++, virtual_top - mapped, (pair - 1) & ~0x1fffu, entry_lo(physical),
-                    entry_lo(physical + pair / 2));
+    uint32_t mapped = 0;
+    uint32_t pair = largest_pair;
+    for (uint32_t i = 0; i < entries; ++i) {
+        // The largest pair that is left; none (0) once the whole stack is mapped.
+        while (size - mapped < pair)
+            pair /= 4;
+        uint32_t entry_hi = kseg0 + i * smallest_pair;
+        uint32_t page_mask = 0;
+        uint32_t lo0 = 0;
+        uint32_t lo1 = 0;
+        if (pair != 0) {
+            mapped += pair;
+            entry_hi = virtual_top - mapped;
+            page_mask = pair - smallest_pair; // the page's size less 4 KiB, from bit 13 up
+            lo0 = entry_lo(physical_top - mapped);
+            lo1 = lo0 + ((pair / 2) >> 6); // the upper page, half the pair higher
+            used = i + 1;
+        }
+        write_entry(i, entry_hi, page_mask, lo0, lo1);
     }
     cp0::set_wired(used);
     return virtual_top;

@@ -54,6 +54,9 @@ constexpr uint32_t den = board::config::count_den;
 // of Count, so a tick may last at most 2^32 - 1 counts.
 constexpr uint32_t longest_tick = static_cast<uint32_t>(uint64_t{0xffffffff} * den / num);
 static_assert(longest_tick > 0 && uint64_t{longest_tick} * num / den <= 0xffffffff);
+// The next tick then lies within 2^32 - 1 counts of last_count, whose sub-counts
+// may come before it (counts_to_next_tick).
+static_assert(uint64_t{longest_tick} * num + den - 1 <= uint64_t{0xffffffff} * den);
 
 // How far ahead of Count the Compare goes when the next tick is already due (a
 // shorter length made it so): far enough that Count is still short of it when the
@@ -65,72 +68,118 @@ constexpr uint32_t compare_lead = board::config::compare_lead;
 // Cause.IP of the timer's line: its match is pending.
 constexpr uint32_t timer_pending = 1u << (cp0::cause_ip_shift + cp0::timer_line);
 
-sbd_tick_fn callback;      // null until _sbd_inittimer
-uint32_t length_usec;      // 0 while stopped
-uint64_t length_subcounts; // the same in sub-counts
-uint32_t last_count;       // the whole count at or just before the last tick
-uint32_t last_frac;        // sub-counts of the last tick past last_count, below den
-struct board_timer_stats stats;
-bool wake_pending; // a sleeper waits for Count to reach wake_count
-uint32_t wake_count;
+// Everything the timer keeps, in one record: the code reaches it all from one
+// base address.
+struct timer_state {
+    sbd_tick_fn callback;      // null until _sbd_inittimer
+    uint32_t length_usec;      // 0 while stopped
+    uint64_t length_subcounts; // the same in sub-counts
+    uint32_t length_whole;     // and as whole counts
+    uint32_t length_frac;      // and the sub-counts left, below den
+    uint32_t last_count;       // the whole count at or just before the last tick
+    uint32_t last_frac;        // sub-counts of the last tick past last_count, below den
+    uint32_t compare;          // the count of the next tick, as arm_next_tick set it
+    struct board_timer_stats stats;
+    bool wake_pending; // a sleeper waits for Count to reach wake_count
+    uint32_t wake_count;
+} timer;
 
 // Count has reached `at` (which lies less than half a wrap from now either way).
 bool reached(uint32_t at, uint32_t now) {
     return now - at < 0x80000000u;
 }
 
-// Sub-counts from the last tick to a reading of Count taken after it.
-uint64_t since_last_tick(uint32_t now) {
-    const uint64_t sub = uint64_t{now - last_count} * den;
-    return sub > last_frac ? sub - last_frac : 0;
+// Whole counts from last_count to the first count at or after the next tick: the
+// last tick's and the length's sub-counts together are below 2 den.
+uint32_t counts_to_next_tick() {
+    const uint32_t frac = timer.last_frac + timer.length_frac;
+    return timer.length_whole + (frac > 0 ? 1 : 0) + (frac > den ? 1 : 0);
 }
 
-void advance(uint32_t ticks) {
-    const uint64_t to = last_frac + ticks * length_subcounts;
-    last_count += static_cast<uint32_t>(to / den);
-    last_frac = static_cast<uint32_t>(to % den);
-    stats.position += ticks * length_subcounts;
+// The ticks passed when Count has gone `elapsed` past last_count, at least one,
+// and the last tick moved on past them. Rare: interrupts were masked across a
+// tick. In 64 bits, through the compiler's division calls (den hidden from it,
+// whose inline expansion would be larger).
+[[gnu::noinline, gnu::mips16]] uint32_t advance_past(uint32_t elapsed) {
+    uint32_t divisor = den;
+    __asm__("" : "+r"(divisor));
+    const auto ticks = static_cast<uint32_t>((uint64_t{elapsed} * divisor - timer.last_frac) /
+                                             timer.length_subcounts);
+    const uint64_t to = timer.last_frac + ticks * timer.length_subcounts;
+    timer.last_count += static_cast<uint32_t>(to / divisor);
+    timer.last_frac = static_cast<uint32_t>(to % divisor);
+    return ticks;
+}
+
+// The ticks passed at a reading of Count taken after the last tick, and the last
+// tick moved on past them. While at most one has passed, as an interrupt on time
+// finds, in 32 bits: the tick after the next lies at least length_whole counts
+// after it.
+uint32_t advance(uint32_t now) {
+    const uint32_t elapsed = now - timer.last_count;
+    const uint32_t next = counts_to_next_tick();
+    if (elapsed < next)
+        return 0;
+    if (elapsed - next >= timer.length_whole)
+        return advance_past(elapsed);
+    const uint32_t frac = timer.last_frac + timer.length_frac;
+    timer.last_count += timer.length_whole + (frac >= den ? 1 : 0);
+    timer.last_frac = frac >= den ? frac - den : frac;
+    return 1;
 }
 
 uint32_t next_tick_count() {
-    return last_count + static_cast<uint32_t>((last_frac + length_subcounts + den - 1) / den);
+    return timer.last_count + counts_to_next_tick();
 }
 
-// Sets Compare for the next tick. False when Count had already reached it, so that
-// no interrupt would come for it: the caller has to count that tick itself.
+// Sets Compare for the next tick (kept in timer.compare). False when Count had
+// already reached it, so that no interrupt would come for it: the caller has to
+// count that tick itself.
 bool arm_next_tick() {
-    cp0::set_compare(next_tick_count());
-    return since_last_tick(cp0::count()) < length_subcounts;
+    const uint32_t next = counts_to_next_tick();
+    timer.compare = timer.last_count + next;
+    cp0::set_compare(timer.compare);
+    return cp0::count() - timer.last_count < next;
 }
 
-// The next tick is already due: make its interrupt come as soon as the level allows.
-void interrupt_soon() {
+// The next tick is already due: make its interrupt come as soon as the level
+// allows. Returns once the match is signalled, at most compare_lead counts on, so
+// that the interrupt is pending when the caller opens the level, however soon.
+[[gnu::noinline]] void interrupt_soon() {
     for (;;) {
         const uint32_t now = cp0::count();
         cp0::set_compare(now + compare_lead);
-        if (cp0::count() - now < compare_lead)
-            return;
+        if (cp0::count() - now >= compare_lead)
+            continue; // Count got there first: no match would come
+        while ((cp0::cause() & timer_pending) == 0 && cp0::count() - now <= compare_lead) {
+        }
+        return;
     }
 }
 
 // Sets Compare for a pending wake-up when it comes before the next tick (at
 // tick_count, while ticking), once Compare holds that tick.
 void arm_wake_before(uint32_t tick_count, bool ticking) {
-    if (!wake_pending)
+    if (!timer.wake_pending)
         return;
     const uint32_t now = cp0::count();
-    if (ticking && tick_count - now <= wake_count - now)
+    if (ticking && tick_count - now <= timer.wake_count - now)
         return; // the tick comes first and wakes the sleeper as well
-    cp0::set_compare(wake_count);
-    if (reached(wake_count, cp0::count()))
+    cp0::set_compare(timer.wake_count);
+    if (reached(timer.wake_count, cp0::count()))
         interrupt_soon(); // the match would be missed: its interrupt clears the wake-up
 }
 
-void set_length(uint32_t usec) {
+// Out of line: the interrupt calls it after the callback, off the path to it.
+[[gnu::noinline, gnu::mips16]] void set_length(uint32_t usec) {
     if (usec == 0 || usec > longest_tick)
         __assert_func(__FILE__, __LINE__, "set_length", "usec != 0 && usec <= longest_tick");
-    length_usec = usec;
-    length_subcounts = uint64_t{usec} * num;
+    timer.length_usec = usec;
+    timer.length_subcounts = uint64_t{usec} * num;
+    // In 32 bits: usec * num may not fit them, so usec is taken apart in den's.
+    const uint32_t rest = usec % den * num;
+    timer.length_whole = usec / den * num + rest / den;
+    timer.length_frac = rest % den;
 }
 
 } // namespace
@@ -144,38 +193,41 @@ void timer_quiet() {
 // At interrupt level. Counts every tick that has passed, hands them to the callback
 // in one call, and takes its result as the length of the ticks that follow.
 void timer_interrupt(board_frame *frame) {
-    ++stats.interrupts;
+    ++timer.stats.interrupts;
     if (board_elapsed_count != nullptr)
         board_elapsed_count();
-    if (wake_pending && reached(wake_count, cp0::count()))
-        wake_pending = false; // the sleeper wakes with this interrupt
-    if (length_usec == 0) {
+    if (timer.wake_pending && reached(timer.wake_count, cp0::count()))
+        timer.wake_pending = false; // the sleeper wakes with this interrupt
+    if (timer.length_usec == 0) {
         timer_quiet(); // not started: Compare matched on its own, or a wake-up came
         arm_wake_before(0, false);
         return;
     }
-    do {
-        const uint64_t due = since_last_tick(cp0::count()) / length_subcounts;
-        if (due == 0)
-            continue;
-        advance(static_cast<uint32_t>(due));
-        ++stats.callbacks;
-        stats.ticks += static_cast<uint32_t>(due);
-        set_length(callback(static_cast<uint32_t>(due), frame));
-    } while (!arm_next_tick());
-    arm_wake_before(next_tick_count(), true);
+    for (;;) {
+        const uint32_t due = advance(cp0::count());
+        if (due != 0) {
+            timer.stats.position += due * timer.length_subcounts;
+            ++timer.stats.callbacks;
+            timer.stats.ticks += due;
+            set_length(timer.callback(due, frame));
+        }
+        if (arm_next_tick()) {
+            arm_wake_before(timer.compare, true);
+            return;
+        }
+    }
 }
 
 bool wake_after(uint32_t counts) {
     const uint32_t now = cp0::count();
     if (counts == 0 || counts >= 0x80000000u)
         return false;
-    wake_pending = true;
-    wake_count = now + counts;
+    timer.wake_pending = true;
+    timer.wake_count = now + counts;
     const bool tick_signalled = (cp0::cause() & timer_pending) != 0;
-    const bool ticking = length_usec != 0;
+    const bool ticking = timer.length_usec != 0;
     // A due tick's interrupt comes first; its handler sets Compare for the wake-up.
-    if (tick_signalled || (ticking && since_last_tick(cp0::count()) >= length_subcounts))
+    if (tick_signalled || (ticking && cp0::count() - timer.last_count >= counts_to_next_tick()))
         return true;
     arm_wake_before(ticking ? next_tick_count() : 0, ticking);
     return true;
@@ -186,15 +238,15 @@ bool wake_after(uint32_t counts) {
 extern "C" {
 
 unsigned int _sbd_inittimer(sbd_tick_fn handler) {
-    ++stats.inits;
+    ++timer.stats.inits;
 #ifdef BOARD_NO_TICK_TIMER
     (void)handler;
     return 0;
 #else
-    callback = handler;
-    if (length_usec == 0) { // the time line starts now, when the time of day was read
-        last_count = stats.origin = cp0::count();
-        last_frac = 0;
+    timer.callback = handler;
+    if (timer.length_usec == 0) { // the time line starts now, when the time of day was read
+        timer.last_count = timer.stats.origin = cp0::count();
+        timer.last_frac = 0;
     }
     return longest_tick;
 #endif
@@ -204,7 +256,7 @@ unsigned int _sbd_inittimer(sbd_tick_fn handler) {
 // caller's clock stands; ticks already passed at that length come with the next
 // interrupt.
 void _sbd_settimer(unsigned int usec) {
-    if (callback == nullptr)
+    if (timer.callback == nullptr)
         __assert_func(__FILE__, __LINE__, "_sbd_settimer", "callback != nullptr");
     set_length(usec);
     // A match already signalled is left pending: a write of Compare would take its
@@ -213,16 +265,24 @@ void _sbd_settimer(unsigned int usec) {
     // ticks at the new length and arms the next.
     if ((cp0::cause() & timer_pending) != 0)
         return;
-    if (!arm_next_tick())
-        interrupt_soon();
+    if (arm_next_tick())
+        arm_wake_before(timer.compare, true);
     else
-        arm_wake_before(next_tick_count(), true);
+        interrupt_soon();
 }
 
 unsigned int _sbd_gettimer(void) {
-    if (length_usec == 0)
+    if (timer.length_usec == 0)
         return 0;
-    return static_cast<unsigned int>(since_last_tick(cp0::count()) / num);
+    // The sub-counts since the last tick, in microseconds, in 32 bits: elapsed *
+    // den may not fit them, so elapsed is taken apart in num's. The last tick lies
+    // less than a count (den sub-counts, fewer than num) past last_count.
+    const uint32_t elapsed = cp0::count() - timer.last_count;
+    if (elapsed == 0)
+        return 0;
+    const uint32_t rest = elapsed % num * den;
+    const uint32_t whole = elapsed / num * den;
+    return rest >= timer.last_frac ? whole + (rest - timer.last_frac) / num : whole - 1;
 }
 
 uint32_t board_longest_tick(void) {
@@ -234,12 +294,12 @@ uint32_t board_longest_tick(void) {
 }
 
 uint32_t board_tick_usec(void) {
-    return length_usec;
+    return timer.length_usec;
 }
 
 void board_read_timer_stats(struct board_timer_stats *out) {
     const board::masked_region masked;
-    *out = stats;
+    *out = timer.stats;
 }
 
 } // extern "C"

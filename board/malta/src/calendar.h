@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// Civil dates (proleptic Gregorian, UTC) to and from days since 1970-01-01.
+// Civil dates (Gregorian, UTC) of the years 1970 to 2099, to and from seconds
+// since 1970-01-01: the RTC's two-digit years are read as 1970 to 2069 and the
+// time service's seconds end in 2038. Every fourth year of them is a leap year
+// (2000 too), so years go in four-year cycles; 32-bit arithmetic throughout, so
+// that the RTC's driver needs none of the 64-bit routines.
 #ifndef MALTA_SRC_CALENDAR_H
 #define MALTA_SRC_CALENDAR_H
 
@@ -8,7 +12,7 @@
 namespace calendar {
 
 struct date_time {
-    int32_t year;
+    uint32_t year;   // 1970 to 2099
     uint32_t month;  // 1 to 12
     uint32_t day;    // 1 to 31
     uint32_t hour;   // 0 to 23
@@ -17,63 +21,74 @@ struct date_time {
     bool operator==(const date_time &) const = default;
 };
 
-constexpr int32_t seconds_per_day = 86400;
+constexpr uint32_t seconds_per_day = 86400;
+constexpr uint32_t days_per_cycle = 4 * 365 + 1; // from a leap year on
 
-// Counted in 400-year eras of 146097 days from a year that starts in March, so
-// that the leap day falls at the end of the year.
-constexpr int32_t days_from_civil(int32_t year, uint32_t month, uint32_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const int32_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto year_of_era = static_cast<uint32_t>(year - era * 400);
-    const uint32_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const uint32_t day_of_era =
-        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + static_cast<int32_t>(day_of_era) - 719468;
+// Days of a common year before each month.
+constexpr uint16_t days_before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+constexpr uint32_t days_before(uint32_t year, uint32_t month) {
+    return days_before_month[month - 1] + (year % 4 == 0 && month > 2 ? 1 : 0);
 }
 
-// Seconds of the time service's 32-bit range: 32-bit arithmetic throughout, so
-// that the RTC's driver needs none of the 64-bit division routines.
-constexpr date_time civil_from_seconds(int32_t seconds) {
-    int32_t days = seconds / seconds_per_day;
-    int32_t rest = seconds % seconds_per_day;
-    if (rest < 0) {
-        rest += seconds_per_day;
-        --days;
-    }
-    const int32_t z = days + 719468;
-    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto day_of_era = static_cast<uint32_t>(z - era * 146097);
-    const uint32_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const uint32_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const uint32_t mp = (5 * day_of_year + 2) / 153;
-    const uint32_t day = day_of_year - (153 * mp + 2) / 5 + 1;
-    const uint32_t month = mp < 10 ? mp + 3 : mp - 9;
-    const auto year = static_cast<int32_t>(year_of_era + era * 400) + (month <= 2 ? 1 : 0);
-    const auto r = static_cast<uint32_t>(rest);
-    return {year, month, day, r / 3600, r / 60 % 60, r % 60};
+// Seconds since 1970, which pass 2^31 in 2038: the caller takes them as it can.
+constexpr uint32_t seconds_since_1970(const date_time &t) {
+    const uint32_t years = t.year - 1970;
+    const uint32_t days = years * 365 + (years + 1) / 4 + days_before(t.year, t.month) + t.day - 1;
+    return days * seconds_per_day + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
-constexpr int64_t seconds_from_civil(const date_time &t) {
-    return int64_t{days_from_civil(t.year, t.month, t.day)} * seconds_per_day + t.hour * 3600 +
-           t.minute * 60 + t.second;
+constexpr date_time civil_from_seconds(uint32_t seconds) {
+    // Days from 1968-01-01, the start of a cycle.
+    const uint32_t days = seconds / seconds_per_day + 2 * 365 + 1;
+    const uint32_t in_cycle = days % days_per_cycle;
+    // The cycle's leap year first, then three of 365 days.
+    const uint32_t year_in_cycle = in_cycle < 366 ? 0 : (in_cycle - 1) / 365;
+    const uint32_t year = 1968 + days / days_per_cycle * 4 + year_in_cycle;
+    const uint32_t day_of_year = in_cycle - (year_in_cycle == 0 ? 0 : year_in_cycle * 365 + 1);
+    uint32_t month = 1;
+    while (month < 12 && day_of_year >= days_before(year, month + 1))
+        ++month;
+    const uint32_t rest = seconds % seconds_per_day;
+    return {year,        month,          day_of_year - days_before(year, month) + 1,
+            rest / 3600, rest / 60 % 60, rest % 60};
 }
 
 // 1 = Sunday, as the RTC counts; 1970-01-01 was a Thursday.
-constexpr uint32_t weekday(int32_t seconds) {
-    const int32_t days = seconds / seconds_per_day - (seconds % seconds_per_day < 0 ? 1 : 0);
-    return static_cast<uint32_t>(((days + 4) % 7 + 7) % 7) + 1;
+constexpr uint32_t weekday(uint32_t seconds) {
+    return (seconds / seconds_per_day + 4) % 7 + 1;
 }
 
-static_assert(days_from_civil(1970, 1, 1) == 0);
-static_assert(seconds_from_civil({2026, 1, 1, 0, 0, 0}) == 1767225600);
+static_assert(seconds_since_1970({1970, 1, 1, 0, 0, 0}) == 0);
+static_assert(seconds_since_1970({2026, 1, 1, 0, 0, 0}) == 1767225600);
+static_assert(seconds_since_1970({2038, 1, 19, 3, 14, 7}) == 2147483647);
+static_assert(seconds_since_1970({2069, 12, 31, 23, 59, 59}) == 3155759999u);
+static_assert(civil_from_seconds(0) == date_time{1970, 1, 1, 0, 0, 0});
+static_assert(civil_from_seconds(68255999) == date_time{1972, 2, 29, 23, 59, 59});
+static_assert(civil_from_seconds(68256000) == date_time{1972, 3, 1, 0, 0, 0});
 static_assert(civil_from_seconds(951782400) == date_time{2000, 2, 29, 0, 0, 0});
+static_assert(civil_from_seconds(978220800) == date_time{2000, 12, 31, 0, 0, 0});
 static_assert(civil_from_seconds(2147483647) == date_time{2038, 1, 19, 3, 14, 7});
-static_assert(civil_from_seconds(-1) == date_time{1969, 12, 31, 23, 59, 59});
-static_assert(civil_from_seconds(-2147483647 - 1) == date_time{1901, 12, 13, 20, 45, 52});
+static_assert(civil_from_seconds(3155759999u) == date_time{2069, 12, 31, 23, 59, 59});
 static_assert(weekday(0) == 5 && weekday(1767225600) == 5); // both Thursdays
-static_assert(weekday(-1) == 4 && weekday(-86400) == 4);    // 1969-12-31, a Wednesday
+static_assert(weekday(951782400) == 3);                     // 2000-02-29, a Tuesday
+
+// Every day of the range, both ways: each date's seconds give the date back.
+constexpr bool round_trips(uint32_t first_year, uint32_t last_year) {
+    for (uint32_t year = first_year; year <= last_year; ++year)
+        for (uint32_t month = 1; month <= 12; ++month) {
+            const uint32_t days =
+                (month == 12 ? 365 + (year % 4 == 0 ? 1 : 0) : days_before(year, month + 1)) -
+                days_before(year, month);
+            for (uint32_t day = 1; day <= days; ++day) {
+                const date_time t{year, month, day, 23, 59, 58};
+                if (!(civil_from_seconds(seconds_since_1970(t)) == t))
+                    return false;
+            }
+        }
+    return true;
+}
+static_assert(round_trips(1970, 2020) && round_trips(2021, 2069));
 
 } // namespace calendar
 

@@ -49,7 +49,9 @@ struct format {
     bool binary;
     bool hours_24;
 
-    uint32_t decode(uint8_t v) const { return binary ? v : (v >> 4) * 10 + (v & 0x0f); }
+    [[gnu::always_inline]] uint32_t decode(uint8_t v) const {
+        return binary ? v : (v >> 4) * 10 + (v & 0x0f);
+    }
     uint8_t encode(uint32_t v) const {
         return static_cast<uint8_t>(binary ? v : (v / 10) << 4 | v % 10);
     }
@@ -99,7 +101,7 @@ calendar::date_time read_settled() {
         now = again;
     const uint8_t *const v = now.value;
     const uint32_t yy = f.decode(v[0]);
-    return {static_cast<int32_t>(yy < 70 ? 2000 + yy : 1900 + yy),
+    return {yy < 70 ? 2000 + yy : 1900 + yy,
             f.decode(v[1]),
             f.decode(v[2]),
             f.decode_hour(v[3]),
@@ -112,27 +114,24 @@ calendar::date_time read_settled() {
 extern "C" {
 
 int _sbd_gettod(void) {
-    return static_cast<int>(calendar::seconds_from_civil(read_settled()));
+    return static_cast<int>(calendar::seconds_since_1970(read_settled()));
 }
 
 // A time before 1970 is beyond the RTC's year and leaves it as it is.
 void _sbd_settod(int seconds_since_1970) {
     if (seconds_since_1970 < 0)
         return;
-    const calendar::date_time t = calendar::civil_from_seconds(seconds_since_1970);
+    const auto since_1970 = static_cast<uint32_t>(seconds_since_1970);
+    const calendar::date_time t = calendar::civil_from_seconds(since_1970);
     const board::masked_region masked;
     const uint8_t b = read(status_b);
     const format f = format_of(b);
     // The hour apart, in its own format; the rest in a loop of one encoding, which
     // keeps the driver small.
     static constexpr reg field_regs[] = {seconds, minutes, weekday, day, month, year, century};
-    const uint32_t field_values[] = {t.second,
-                                     t.minute,
-                                     calendar::weekday(seconds_since_1970),
-                                     t.day,
-                                     t.month,
-                                     static_cast<uint32_t>(t.year % 100),
-                                     static_cast<uint32_t>(t.year / 100)};
+    const uint32_t field_values[] = {t.second,    t.minute, calendar::weekday(since_1970),
+                                     t.day,       t.month,  t.year % 100,
+                                     t.year / 100};
     write(status_b, b | b_set);
     write(hours, f.encode_hour(t.hour));
     for (uint32_t i = 0; i < sizeof field_regs; ++i)
