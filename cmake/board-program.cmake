@@ -5,9 +5,10 @@
 #     board/common and the board's own SOURCES, on the system layer under newlib
 #     (board_common, board/common/CMakeLists.txt), as the object libraries
 #     BOARD_runtime, BOARD_tick_timer and BOARD_no_tick_timer (whose
-#     _sbd_inittimer reports no timer). board/BOARD/src holds the board's
-#     board_config.h; DEFINITIONS are what the on-target tests may ask of the
-#     board (BOARD_HAS_RTC).
+#     _sbd_inittimer reports no timer); the start-up code is every board's
+#     (board_crt0). board/BOARD/src holds the board's board_config.h;
+#     DEFINITIONS are what the on-target tests may ask of the board
+#     (BOARD_HAS_RTC), given to every program that links the layer.
 #   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [NANO] [TIMER LIBRARY] SOURCES...)
 #   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] [NANO] SOURCES...)
 # Programs and tests are for DEVKIT_BOARD, the board of the preset, unless BOARD
@@ -18,7 +19,6 @@ function(board_layer board)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINITIONS")
   set(common ${DEVKIT_BOARD_COMMON_DIR}/src)
   add_library(${board}_runtime OBJECT
-    ${common}/reset_entry.S
     ${common}/exception_vectors.S
     ${common}/c_runtime_init.cpp
     ${common}/exception_dispatch.cpp
@@ -33,8 +33,7 @@ function(board_layer board)
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
   target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings board_sections)
-  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}")
-  set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
+  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}" INTERFACE ${arg_DEFINITIONS})
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
   add_library(${board}_no_tick_timer OBJECT ${common}/tick_timer.cpp)
@@ -76,13 +75,11 @@ function(board_program name)
   if(arg_NANO) # the nano build's newlib.h ahead of the headers both builds share
     target_include_directories(${name} SYSTEM BEFORE PRIVATE ${NEWLIB_NANO_INCLUDE_DIR})
   endif()
-  target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common${libc} ${tick_timer}
-                        -Wl,--start-group libstdcxx board_unwind board_time ${timer} newlib${libc}_c
-                        newlib${libc}_m -Wl,--end-group devkit_warnings board_div64 board_arith board_libgcc gcc)
-  get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
-  if(definitions)
-    target_compile_definitions(${name} PRIVATE ${definitions})
-  endif()
+  # The C++ library, the system layer's archives, the time service and newlib call
+  # each other: one group, searched again until nothing is missing.
+  target_link_libraries(${name} PRIVATE libstdcxx_headers board_crt0 ${board}_runtime board_common${libc}
+    ${tick_timer} "$<LINK_GROUP:RESCAN,libstdcxx,board_unwind,board_time,${timer},newlib${libc}_c,newlib${libc}_m>"
+    devkit_warnings board_div64 board_arith board_libgcc gcc)
   set(script ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld)
   # A linker warning fails the build, as a compiler warning does.
   target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)

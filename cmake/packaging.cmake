@@ -39,7 +39,7 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined "${copyright_text}")
 configure_file(${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined kit/copyright COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright DESTINATION ${DEVKIT_DOCDIR})
 
-if(DEVKIT_KIT STREQUAL "malta")
+if(DEVKIT_KIT STREQUAL "board")
   # Target files for a bare-metal board, as Debian packages them for other
   # bare-metal targets: Architecture all, below /usr/lib/<target>.
   set(CPACK_PACKAGE_NAME devkit-malta)
