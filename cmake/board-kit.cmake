@@ -61,7 +61,7 @@ function(board_kit board)
   target_include_directories(${board}_nano SYSTEM BEFORE INTERFACE
                              $<INSTALL_INTERFACE:${DEVKIT_BOARD_KIT_INCLUDEDIR}/newlib-nano>)
   install(FILES $<TARGET_OBJECTS:board_crt0> DESTINATION ${boarddir} RENAME crt0.o)
-  install(FILES ${board}.ld DESTINATION ${boarddir})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${board}.ld DESTINATION ${boarddir})
   # The run command, its runner where the kit installs it: the one line that
   # sources the runner names the kit's folder in place of the tree's.
   file(READ run.sh run_script)

@@ -35,6 +35,18 @@ function(board_layer board)
   target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings board_sections)
   target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}" INTERFACE ${arg_DEFINITIONS})
 
+  # The board's linker script BOARD.ld: its memory (board/BOARD/memory.ld), then
+  # the sections of every board (cpu/sections.ld), as the kit installs it too.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${board}.ld)
+  set(sections ${DEVKIT_BOARD_COMMON_DIR}/cpu/sections.ld)
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/memory.ld memory_text)
+  file(READ ${sections} sections_text)
+  file(WRITE ${script}.joined "${memory_text}\n${sections_text}")
+  configure_file(${script}.joined ${script} COPYONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS memory.ld ${sections})
+  target_link_options(${board}_runtime INTERFACE -T${script})
+  set_property(TARGET ${board}_runtime APPEND PROPERTY INTERFACE_LINK_DEPENDS ${script})
+
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
   add_library(${board}_no_tick_timer OBJECT ${common}/tick_timer.cpp)
   target_compile_definitions(${board}_no_tick_timer PRIVATE BOARD_NO_TICK_TIMER)
@@ -46,7 +58,7 @@ endfunction()
 
 # NAME.elf, linked with the board layer and the system layer under newlib
 # (board_common), GCC's C++ library, the time service, newlib and the boards' 64-bit routines
-# (board_div64, board_arith) by the board's linker script, with the board's tick
+# (board_div64, board_arith) by the board's linker script (which its layer brings), with the board's tick
 # timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
 # build of the time service in its place. NANO builds it on newlib's nano build:
 # its headers, its libraries and the system layer built for it.
@@ -80,10 +92,9 @@ function(board_program name)
   target_link_libraries(${name} PRIVATE libstdcxx_headers board_crt0 ${board}_runtime board_common${libc}
     ${tick_timer} "$<LINK_GROUP:RESCAN,libstdcxx,board_unwind,board_time,${timer},newlib${libc}_c,newlib${libc}_m>"
     devkit_warnings board_div64 board_arith board_libgcc gcc)
-  set(script ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld)
   # A linker warning fails the build, as a compiler warning does.
-  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
-  set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
+  target_link_options(${name} PRIVATE -Wl,--fatal-warnings)
+  set_target_properties(${name} PROPERTIES SUFFIX .elf)
 endfunction()
 
 # A program run on DEVKIT_BOARD by CTest as test BOARD.NAME (labels BOARD and

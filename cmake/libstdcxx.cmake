@@ -42,7 +42,7 @@ function(devkit_libstdcxx board)
   list(TRANSFORM kit_headers PREPEND "-isystem " OUTPUT_VARIABLE kit_isystem)
   string(JOIN " " compile_flags ${BOARD_TARGET_FLAGS} -G0 ${DEVKIT_NOT_LINUX_FLAGS} -nostdinc ${kit_isystem}
          -isystem ${NEWLIB_PREFIX}/include -isystem ${DEVKIT_GCC_INCLUDE_DIR})
-  string(JOIN " " link_flags ${DEVKIT_BOARD_LINK_FLAGS} -T ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld
+  string(JOIN " " link_flags ${DEVKIT_BOARD_LINK_FLAGS} -T ${CMAKE_BINARY_DIR}/board/${board}/${board}.ld
          $<TARGET_OBJECTS:board_crt0> -Wl,--start-group $<TARGET_FILE:${board}> $<TARGET_FILE:timer>
          ${NEWLIB_PREFIX}/lib/libc.a ${NEWLIB_PREFIX}/lib/libm.a -Wl,--end-group -lgcc)
   foreach(driver gcc g++)

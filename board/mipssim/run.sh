@@ -7,7 +7,7 @@
 #   run.sh [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] [--gdb PORT] PROGRAM.elf
 board=mipssim
 board_clock="no RTC: its time of day starts at 2026-01-01 00:00:00 UTC (src/clock.cpp)"
-# 16 MiB, as mipssim.ld links for. No boot ROM: the program is loaded as it is.
+# 16 MiB, as memory.ld links for. No boot ROM: the program is loaded as it is.
 # The network card is never used, but its user-mode back end (restricted: nothing
 # reaches the host's network) gives QEMU's main loop the timers that it needs to
 # move the clock on past a wait under -icount sleep=off; without any, as on a
