@@ -17,7 +17,7 @@ set(DEVKIT_BOARD_COMMON_DIR ${PROJECT_SOURCE_DIR}/board/common)
 
 function(board_layer board)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINITIONS")
-  set(common ${DEVKIT_BOARD_COMMON_DIR}/src)
+  set(common ${DEVKIT_BOARD_COMMON_DIR}/cpu)
   add_library(${board}_runtime OBJECT
     ${common}/exception_vectors.S
     ${common}/c_runtime_init.cpp

@@ -56,14 +56,14 @@ function(devkit_libstdcxx board)
   endforeach()
 
   # Without exceptions the library ends a program where it would throw; the
-  # board's report names the error first (board/common/src/cxx_library_error.h).
+  # board's report names the error first (board/common/system/cxx_library_error.h).
   # Sections of their own, so that a program's link keeps only what it calls. The
   # trees' paths mapped away, as for newlib: no installed object names them.
   set(path_maps -ffile-prefix-map=${LIBSTDCXX_SOURCE_DIR}/=gcc-${libstdcxx_compiler_version}/
                 -ffile-prefix-map=${work}/obj/=gcc-${libstdcxx_compiler_version}/libstdc++-v3/
                 -ffile-prefix-map=${DEVKIT_BOARD_COMMON_DIR}/=board/common/)
   string(JOIN " " cxxflags -O2 -ffunction-sections -fdata-sections ${path_maps} -fno-exceptions
-         -include ${DEVKIT_BOARD_COMMON_DIR}/src/cxx_library_error.h)
+         -include ${DEVKIT_BOARD_COMMON_DIR}/system/cxx_library_error.h)
   string(JOIN " " cflags -O2 -ffunction-sections -fdata-sections ${path_maps})
   cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
   if(jobs GREATER 8)
@@ -103,7 +103,7 @@ function(devkit_libstdcxx board)
       --disable-libstdcxx-backtrace --enable-libstdcxx-time=yes
     # With newlib, configure states the C library's functions by hand instead of
     # testing them, and C11's timespec_get is not among them; the board provides
-    # it (board/common/src/posix_clocks.cpp), and <ctime> gives std::timespec_get
+    # it (board/common/system/posix_clocks.cpp), and <ctime> gives std::timespec_get
     # only when the configuration says so.
       COMMAND sed -i "s|^/[*] #undef HAVE_TIMESPEC_GET [*]/$|#define HAVE_TIMESPEC_GET 1|" config.h
       COMMAND grep -qx "#define HAVE_TIMESPEC_GET 1" config.h

@@ -37,7 +37,7 @@ string(REGEX REPLACE "\\.tar\\..*$" "" newlib_release "${newlib_release}")
 # mapped away, as reproducible builds do: the assertion texts of its sources
 # name the file below the tree, not the build machine's folders. HAVE_ASSERT_FUNC
 # is newlib's setting for a system that reports a failed assertion itself: the
-# board layer does, without stdio (board/common/src/assert_report.cpp).
+# board layer does, without stdio (board/common/system/assert_report.cpp).
 # REENTRANT_SYSCALLS_PROVIDED, beside the MISSING_SYSCALL_NAMES that newlib sets
 # for the target, is its setting for a system whose calls take no reentrancy
 # structure: newlib's _write_r and the others become the board's write and the
