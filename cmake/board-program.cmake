@@ -10,7 +10,7 @@
 #     DEFINITIONS are what the on-target tests may ask of the board
 #     (BOARD_HAS_RTC), given to every program that links the layer.
 #   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [NANO] [TIMER LIBRARY] SOURCES...)
-#   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [NO_TICK_TIMER] [NANO] SOURCES...)
+#   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [INPUT FILE] [NO_TICK_TIMER] [NANO] SOURCES...)
 # Programs and tests are for DEVKIT_BOARD, the board of the preset, unless BOARD
 # names another. board/BOARD/run.sh runs a program on BOARD.
 set(DEVKIT_BOARD_COMMON_DIR ${PROJECT_SOURCE_DIR}/board/common)
@@ -99,9 +99,10 @@ endfunction()
 
 # A program run on DEVKIT_BOARD by CTest as test BOARD.NAME (labels BOARD and
 # board), checked as run.sh says: its exit code, its console against a file or a
-# pattern.
+# pattern. INPUT FILE is the console's input (run.sh's standard input, whose end
+# reaches the program as the end of file).
 function(board_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;NANO" "EXIT;EXPECT;MATCH" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_TICK_TIMER;NANO" "EXIT;EXPECT;MATCH;INPUT" "")
   set(variant)
   if(arg_NO_TICK_TIMER)
     list(APPEND variant NO_TICK_TIMER)
@@ -121,6 +122,10 @@ function(board_test name)
     list(APPEND checks --match ${arg_MATCH})
   endif()
   set(run ${PROJECT_SOURCE_DIR}/board/${DEVKIT_BOARD}/run.sh)
+  if(DEFINED arg_INPUT)
+    get_filename_component(input ${arg_INPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(run sh -c "exec \"$@\" <\"$0\"" ${input} ${run})
+  endif()
   add_test(NAME ${DEVKIT_BOARD}.${name} COMMAND ${run} ${checks} --timeout 100 $<TARGET_FILE:${name}>)
   set_tests_properties(${DEVKIT_BOARD}.${name} PROPERTIES TIMEOUT 120 LABELS "${DEVKIT_BOARD};board")
 endfunction()

@@ -109,12 +109,15 @@ function(devkit_libstdcxx board)
       COMMAND grep -qx "#define HAVE_TIMESPEC_GET 1" config.h
     BUILD_COMMAND make -j${jobs}
     INSTALL_COMMAND make install
+    # The nothrow forms of new are the board's: the library's, built without
+    # exceptions, end the program where they should give null.
+      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/libstdcxx-nothrow-new.sh ${CMAKE_AR} ${CMAKE_NM} <INSTALL_DIR>/lib
     BUILD_BYPRODUCTS ${LIBSTDCXX_PREFIX}/lib/libstdc++.a ${LIBSTDCXX_PREFIX}/lib/libsupc++.a
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 
   # Configure's findings follow the board's system layer, its time calls and its
-  # headers: a change there (a system call added, a POSIX option stated)
-  # configures and builds the library again.
+  # headers: a change there (a system call added, a POSIX option stated), or in
+  # the trimming of its archives, configures and builds the library again.
   get_target_property(sources board_common SOURCES)
   get_target_property(time_sources board_time_objects SOURCES)
   set(layer_sources)
@@ -123,7 +126,8 @@ function(devkit_libstdcxx board)
     list(APPEND layer_sources ${source})
   endforeach()
   file(GLOB_RECURSE layer_headers CONFIGURE_DEPENDS ${DEVKIT_BOARD_COMMON_DIR}/include/*.h)
-  ExternalProject_Add_StepDependencies(libstdcxx_build configure ${layer_sources} ${layer_headers})
+  ExternalProject_Add_StepDependencies(libstdcxx_build configure ${layer_sources} ${layer_headers}
+                                     ${PROJECT_SOURCE_DIR}/cmake/libstdcxx-nothrow-new.sh)
 
   add_library(libstdcxx_headers INTERFACE)
   set(dirs ${LIBSTDCXX_INCLUDE_SUBDIRS})

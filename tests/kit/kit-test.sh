@@ -523,6 +523,7 @@ programs_on() { # kit board dir
 2 0 134 both ^board: C\+\+ library error: std::bad_alloc$
 3 9 9 full ^destroy global$
 3 9 9 nano ^main$
+4 0 134 both ^board: pure virtual method called$
 ENDINGS
 
     # With CMake, the board's target alone: a program that reaches the time service

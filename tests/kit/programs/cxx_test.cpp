@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // A board program in C++ (no exceptions, no RTTI) through the kit alone: global
 // and static objects built before main and destroyed at exit, virtual
-// destructors, new and delete on the heap, and the C++ library built for the
-// board: strings, growing containers, std::function, smart pointers, optional
-// and variant, the algorithms, string streams and std::cout, and the clocks on
-// the time service's. Its console must read as cxx_test.expected. With
-// -DENDING=N it ends otherwise instead (see end_early).
+// destructors, new and delete on the heap (and nothrow new's null past its
+// end), and the C++ library built for the board: strings, growing containers,
+// std::function, smart pointers, optional and variant, the algorithms, string
+// streams and std::cout, and the clocks on the time service's. Its console must
+// read as cxx_test.expected. With -DENDING=N it ends otherwise instead (see
+// end_early).
 #include <sys/time.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -212,10 +214,34 @@ void check_calendar() {
 }
 #endif
 
+} // namespace
+
+// A virtual call of a pure virtual function from the destructor, through a
+// pointer that the compiler cannot see through (and of classes that another
+// unit could derive from, so that it must call through the table).
+struct polygon {
+    virtual ~polygon();
+    virtual int corners() const = 0;
+};
+
+polygon *volatile being_destroyed;
+
+polygon::~polygon() {
+    being_destroyed = this;
+    std::printf("%d corners\n", being_destroyed->corners());
+}
+
+struct triangle final : polygon {
+    int corners() const override { return 3; }
+};
+
+namespace {
+
 #ifdef ENDING
 // The library's errors without exceptions, each ending the program with the
 // board's report (1: std::vector::at out of range, 2: std::bad_alloc as new
-// exhausts the heap); 3: main's own status, EXIT_CODE, after the destructors.
+// exhausts the heap); 3: main's own status, EXIT_CODE, after the destructors;
+// 4: a pure virtual call, the board's report.
 int end_early() {
     std::vector<int> three(3);
     std::vector<std::unique_ptr<char[]>> held;
@@ -225,6 +251,10 @@ int end_early() {
     case 2:
         for (;;)
             held.push_back(std::make_unique<char[]>(1 << 20));
+    case 4: {
+        triangle t;
+        return t.corners();
+    }
     default:
         return EXIT_CODE;
     }
@@ -257,6 +287,8 @@ int main() {
     int *many = new int[1000]();
     check(many[999] == 0, __LINE__);
     delete[] many;
+    // More than the heap holds: the nothrow form gives null, and the program goes on.
+    check(new (std::nothrow) char[256 << 20] == nullptr, __LINE__);
 
     std::array<int, 5> a{5, 1, 4, 2, 3};
     std::sort(a.begin(), a.end());
