@@ -3,8 +3,8 @@
 # The main job: builds both components for their targets, as they ship, and runs
 # the demos: the module registry's on i386 Linux, the time service's on QEMU's
 # Malta board; then the kits, their packages (lintian finds nothing in them) and
-# the demos and examples from the installed kits, the board example on both
-# boards (Malta and MIPSsim) with only the specs file changed.
+# the demos and examples from the installed kits, the board example on every
+# board (the folders of board/: Malta, MIPSsim, ...) with only the specs file changed.
 set -euo pipefail
 cd "$(dirname "$0")"
 for arg in "$@"; do
@@ -124,7 +124,9 @@ kit_demos() {
 
     echo
     echo "=== examples/ from the installed kit"
-    for board in malta mipssim; do
+    local boards
+    mapfile -t boards < <(scripts/boards.sh)
+    for board in "${boards[@]}"; do
         echo "--- examples/board-clock on $board (mipsel-linux-gnu-gcc -specs=$board.specs)"
         echo "(the same source on either board: periodic work from a handler, an alarm, the clock set)"
         kit_board_cc "$prefix/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 examples/board-clock/clock.c \

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Runs every test on every target: configure, build and test each CMake preset.
-#   ./run-tests.sh [PRESET...]   the presets host, i386, amd64, mipsel, malta, mipssim, clang (default: all)
+#   ./run-tests.sh [PRESET...]   the presets host, i386, amd64, mipsel, one a board
+#                                (board/BOARD: malta, mipssim, ...), clang (default: all)
 # Each preset's whole output goes to build/logs/PRESET.log; shown here are a line per
 # preset, any warning, the output of failing tests and a table at the end. Every
 # preset is run even when one fails; the exit status is 1 when any failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-all=(host i386 amd64 mipsel malta mipssim clang)
+mapfile -t boards < <(scripts/boards.sh)
+all=(host i386 amd64 mipsel "${boards[@]}" clang)
 usage() { echo "usage: ./run-tests.sh [--help] [PRESET...]   PRESET: ${all[*]} (default: all)"; }
 presets=()
 for arg in "$@"; do
     case "$arg" in
     -h | --help) usage; exit 0 ;;
     -*) echo "run-tests.sh: unknown option '$arg'" >&2; usage >&2; exit 2 ;;
-    host | i386 | amd64 | mipsel | malta | mipssim | clang) presets+=("$arg") ;;
-    *) echo "run-tests.sh: unknown preset '$arg'" >&2; usage >&2; exit 2 ;;
+    *)
+        [[ " ${all[*]} " == *" $arg "* ]] || { echo "run-tests.sh: unknown preset '$arg'" >&2; usage >&2; exit 2; }
+        presets+=("$arg") ;;
     esac
 done
 [ ${#presets[@]} -gt 0 ] || presets=("${all[@]}")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # What board programs cost: the programs of bench/sizes/ built from the installed kit
-# with its specs files at -O2, their text + data beside their targets, each run on its
-# board, with the ten largest symbols of each. Fails when a target is missed.
+# with its specs files at -O2 for every board (scripts/boards.sh), their text + data
+# beside their targets, which are Malta's, each run on its board, with the ten
+# largest symbols of each on Malta. Fails when a target is missed.
 #   bench/sizes.sh BUILD_DIR [OUT.md]
 # BUILD_DIR is a configured and built malta tree (its kit is installed into a scratch
 # prefix); the section goes to OUT.md (default: standard output). A benchmark, not a
@@ -16,6 +17,7 @@ case "${1:-}" in
 esac
 build=$1 out=${2:-/dev/stdout}
 here=$(cd "$(dirname "$0")" && pwd)
+mapfile -t boards < <("$here/../scripts/boards.sh")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,12 +52,17 @@ missed=0
     echo "[-specs=nano.specs] -O2\`, in bytes of text + data (\`mipsel-linux-gnu-size\`; .bss is"
     echo "not counted), each run on its board; written by \`bench/sizes.sh\` (\`scripts/bench.sh\`)."
     echo
-    echo "| Program | C library | Malta | MIPSsim | Target (Malta) | Met |"
-    echo "|---|---|---:|---:|---:|---|"
+    titles='' rule=''
+    for board in "${boards[@]}"; do
+        titles+=" \`$board\` |" rule+="---:|"
+    done
+    echo "| Program | C library |$titles Target (Malta) | Met |"
+    echo "|---|---|$rule---:|---|"
 } >"$work/table.md"
 : >"$work/symbols.md"
 while IFS=';' read -r program libc flags target what; do
-    for board in malta mipssim; do
+    sizes=''
+    for board in "${boards[@]}"; do
         specs=(-specs="$lib/$board/$board.specs")
         [ "$libc" = full ] || specs+=(-specs="$lib/$board/nano.specs")
         elf=$work/$program-$libc-$board.elf
@@ -66,13 +73,13 @@ while IFS=';' read -r program libc flags target what; do
         # Its standard input is the program's: not the lines of this loop.
         "$work/kit/bin/$board-run" --timeout 60 "$elf" </dev/null >"$elf.console" ||
             { cat "$elf.console" >&2; echo "sizes: $program ($libc) failed on $board" >&2; exit 1; }
+        sizes+=" $(text_data "$elf") |"
     done
     malta=$(text_data "$work/$program-$libc-malta.elf")
-    mipssim=$(text_data "$work/$program-$libc-mipssim.elf")
     met=yes
     if [ "$malta" -gt "$target" ]; then met="**no**"; missed=1; fi
     label="$what${flags:+ (\`$flags\`)}"
-    echo "| $label | $libc | $malta | $mipssim | $target | $met |" >>"$work/table.md"
+    echo "| $label | $libc |$sizes $target | $met |" >>"$work/table.md"
     echo "sizes: $program ($libc): $malta bytes on Malta, target $target: $met" >&2
     {
         echo

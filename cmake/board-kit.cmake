@@ -1,27 +1,32 @@
 # SPDX-License-Identifier: Apache-2.0
 # A board's part of the installed kit:
-#   board_kit(BOARD TITLE)   in board/BOARD, after board_layer(BOARD ...)
-# The objects of BOARD_runtime and BOARD_tick_timer, the start-up object apart
-# (crt0.o, first on every link) and the rest as libBOARD.a, with the system layer
+#   board_kit(BOARD TITLE title MEMORY size)   in board/BOARD, after board_layer(BOARD ...)
+# The start-up object crt0.o (board_crt0, first on every link), and the objects
+# of BOARD_runtime and BOARD_tick_timer as libBOARD.a, with the system layer
 # under newlib and the compiler's support routines built for the boards (and as
 # libBOARD_nano.a, on the system layer built for newlib's nano build); beside them
 # in lib/BOARD/ the linker script BOARD.ld, the specs file that names them all
 # (-specs=BOARD.specs), nano.specs (a second -specs for the nano build) and the
 # CMake toolchain file, and relocate.sh, which points the specs file at a kit
 # moved elsewhere; the targets devkit::BOARD and devkit::BOARD_nano of the kit's
-# CMake package; bin/BOARD-run is the
-# board's run.sh, with its manual page (the board's kit/BOARD-run.1). TITLE
-# names the board in the files' comments.
+# CMake package; bin/BOARD-run is the board's run.sh, with its manual page
+# (board/common/kit/board-run.1.in with the board's kit/run-manual.roff). TITLE
+# names the board in the files' comments and the manual page ("Malta board"),
+# MEMORY its RAM as the run command gives it ("128 MiB").
 set(DEVKIT_BOARD_KIT_TEMPLATES ${PROJECT_SOURCE_DIR}/board/common/kit)
 
-function(board_kit board title)
-  set(boarddir ${DEVKIT_MALTA_LIBDIR}/${board})
-  set(startup_object "/reset_entry\\.S\\.obj$")
+function(board_kit board)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TITLE;MEMORY" "")
+  if(NOT arg_TITLE OR NOT arg_MEMORY OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "board_kit(BOARD TITLE title MEMORY size)")
+  endif()
+  set(title "${arg_TITLE}")
+  set(boarddir ${DEVKIT_BOARD_KIT_LIBDIR}/${board})
   # libBOARD.a for newlib's full build, libBOARD_nano.a for its nano build: the
   # same board layer on the system layer built for each (board/common).
   foreach(libc "" _nano)
     add_library(${board}${libc} STATIC
-      $<FILTER:$<TARGET_OBJECTS:${board}_runtime>,EXCLUDE,${startup_object}>
+      $<TARGET_OBJECTS:${board}_runtime>
       $<TARGET_OBJECTS:${board}_tick_timer>
       $<TARGET_OBJECTS:board_common${libc}>
       $<TARGET_OBJECTS:board_time_objects>
@@ -30,13 +35,6 @@ function(board_kit board title)
       $<TARGET_OBJECTS:board_unwind>
       $<TARGET_OBJECTS:board_div64>)
   endforeach()
-  set(crt0 ${CMAKE_CURRENT_BINARY_DIR}/kit/crt0.o)
-  add_custom_command(OUTPUT ${crt0}
-    COMMAND ${CMAKE_COMMAND} -E copy "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
-            ${crt0}
-    DEPENDS ${board}_runtime "$<FILTER:$<TARGET_OBJECTS:${board}_runtime>,INCLUDE,${startup_object}>"
-    COMMENT "The start-up object crt0.o of ${title}")
-  add_custom_target(${board}_crt0 ALL DEPENDS ${crt0})
 
   # Installed: the objects and the linker script, and what a program links with
   # them (the time service, newlib's libc and libm, libgcc, the link flags). The
@@ -44,8 +42,8 @@ function(board_kit board title)
   # (board/common/CMakeLists.txt); the include paths come from the toolchain
   # file, in the order that C++ needs (the compiler's C++ headers ahead of the C
   # library's).
-  separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_MALTA_LINK_FLAGS}")
-  set(kit_lib $<INSTALL_PREFIX>/${DEVKIT_MALTA_LIBDIR})
+  separate_arguments(link_flags UNIX_COMMAND "${DEVKIT_BOARD_LINK_FLAGS}")
+  set(kit_lib $<INSTALL_PREFIX>/${DEVKIT_BOARD_KIT_LIBDIR})
   foreach(libc "" _nano)
     set(target ${board}${libc})
     target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${DEVKIT_BOARD_COMMON_DIR}/include>)
@@ -56,14 +54,28 @@ function(board_kit board title)
     # other: one group, as the specs file links them, then libgcc. One C++
     # library serves both of newlib's builds (cmake/libstdcxx.cmake).
     target_link_libraries(${target} INTERFACE
-      "$<INSTALL_INTERFACE:-Wl,--start-group;${kit_lib}/libstdc++.a;$<INSTALL_PREFIX>/${boarddir}/lib${target}.a;${kit_lib}/libtimer.a;${kit_lib}/libc${libc}.a;${kit_lib}/libm${libc}.a;-Wl,--end-group;gcc>")
+      "$<INSTALL_INTERFACE:$<LINK_GROUP:RESCAN,${kit_lib}/libstdc++.a,$<INSTALL_PREFIX>/${boarddir}/lib${target}.a,${kit_lib}/libtimer.a,${kit_lib}/libc${libc}.a,${kit_lib}/libm${libc}.a>;gcc>")
     install(TARGETS ${target} EXPORT devkit-malta ARCHIVE DESTINATION ${boarddir})
   endforeach()
   # The nano build's newlib.h ahead of the full build's headers.
   target_include_directories(${board}_nano SYSTEM BEFORE INTERFACE
-                             $<INSTALL_INTERFACE:${DEVKIT_MALTA_INCLUDEDIR}/newlib-nano>)
-  install(FILES ${crt0} ${board}.ld DESTINATION ${boarddir})
-  install(PROGRAMS run.sh DESTINATION bin RENAME ${board}-run)
+                             $<INSTALL_INTERFACE:${DEVKIT_BOARD_KIT_INCLUDEDIR}/newlib-nano>)
+  install(FILES $<TARGET_OBJECTS:board_crt0> DESTINATION ${boarddir} RENAME crt0.o)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${board}.ld DESTINATION ${boarddir})
+  # The run command, its runner where the kit installs it: the one line that
+  # sources the runner names the kit's folder in place of the tree's.
+  file(READ run.sh run_script)
+  set(tree_runner [[. "$(dirname "$(readlink -f "$0")")/../common/run-program.sh"]])
+  set(kit_runner ". \"$(dirname \"$(readlink -f \"$0\")\")/../${DEVKIT_BOARD_KIT_LIBDIR}/run-program.sh\"")
+  string(FIND "${run_script}" "${tree_runner}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "board/${board}/run.sh does not end by sourcing the runner: ${tree_runner}")
+  endif()
+  string(REPLACE "${tree_runner}" "${kit_runner}" run_script "${run_script}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.new "${run_script}")
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.new kit/${board}-run COPYONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS run.sh)
+  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run DESTINATION bin)
 
   # The specs file names the kit's folder as installed (a specs file cannot find
   # itself), so it is written at install time, into the prefix being installed;
@@ -73,9 +85,9 @@ function(board_kit board title)
   list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem %(devkit_${board}_kit)/include/"
        OUTPUT_VARIABLE specs_cxx_includes)
   string(JOIN " " DEVKIT_SPECS_CXX_INCLUDE_FLAGS ${specs_cxx_includes})
-  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem \${DEVKIT_MALTA_KIT}/include/"
+  list(TRANSFORM DEVKIT_CXX_INCLUDE_SUBDIRS PREPEND "-isystem \${DEVKIT_BOARD_KIT}/include/"
        OUTPUT_VARIABLE toolchain_cxx_includes)
-  string(JOIN " " DEVKIT_MALTA_CXX_INCLUDE_FLAGS ${toolchain_cxx_includes})
+  string(JOIN " " DEVKIT_TOOLCHAIN_CXX_INCLUDE_FLAGS ${toolchain_cxx_includes})
   set(DEVKIT_PREFIX @DEVKIT_PREFIX@) # filled in at install time
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board.specs.in kit/${board}.specs.in @ONLY)
   devkit_install_configured(${CMAKE_CURRENT_BINARY_DIR}/kit/${board}.specs.in ${boarddir})
@@ -84,17 +96,25 @@ function(board_kit board title)
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/nano.specs.in kit/nano.specs @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/nano.specs DESTINATION ${boarddir})
 
-  # The run command's manual page, compressed as Debian keeps them.
+  # The run command's manual page, every board's with the board's own paragraph
+  # (kit/run-manual.roff, less its comments), compressed as Debian keeps them.
+  string(TOUPPER ${board} BOARD_UPPER)
+  set(BOARD_MEMORY "${arg_MEMORY}")
+  file(READ kit/run-manual.roff manual_text)
+  string(REGEX REPLACE "\\.\\\\\"[^\n]*\n" "" BOARD_MANUAL_TEXT "${manual_text}")
+  string(STRIP "${BOARD_MANUAL_TEXT}" BOARD_MANUAL_TEXT)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS kit/run-manual.roff)
+  configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board-run.1.in kit/${board}-run.1 @ONLY)
   set(man ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.1.gz)
   add_custom_command(OUTPUT ${man}
-    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/kit/${board}-run.1 > ${man}
-    DEPENDS kit/${board}-run.1 VERBATIM)
+    COMMAND gzip -9nc ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.1 > ${man}
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-run.1 VERBATIM)
   add_custom_target(${board}_run_man ALL DEPENDS ${man})
   install(FILES ${man} DESTINATION ${DEVKIT_MANDIR}/man1)
-  add_dependencies(kit ${board} ${board}_nano ${board}_crt0 ${board}_run_man)
+  add_dependencies(kit ${board} ${board}_nano board_crt0 ${board}_run_man)
 
   # The toolchain file, which finds the kit's CMake package relative to itself.
-  file(RELATIVE_PATH toolchain_to_kit /${boarddir} /${DEVKIT_MALTA_DIR})
+  file(RELATIVE_PATH toolchain_to_kit /${boarddir} /${DEVKIT_BOARD_KIT_DIR})
   configure_file(${DEVKIT_BOARD_KIT_TEMPLATES}/board-toolchain.cmake.in kit/${board}-toolchain.cmake @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/${board}-toolchain.cmake DESTINATION ${boarddir})
 endfunction()

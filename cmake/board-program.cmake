@@ -5,9 +5,10 @@
 #     board/common and the board's own SOURCES, on the system layer under newlib
 #     (board_common, board/common/CMakeLists.txt), as the object libraries
 #     BOARD_runtime, BOARD_tick_timer and BOARD_no_tick_timer (whose
-#     _sbd_inittimer reports no timer). board/BOARD/src holds the board's
-#     board_config.h; DEFINITIONS are what the on-target tests may ask of the
-#     board (BOARD_HAS_RTC).
+#     _sbd_inittimer reports no timer); the start-up code is every board's
+#     (board_crt0). board/BOARD/src holds the board's board_config.h;
+#     DEFINITIONS are what the on-target tests may ask of the board
+#     (BOARD_HAS_RTC), given to every program that links the layer.
 #   board_program(NAME [BOARD B] [NO_TICK_TIMER | OWN_TICK_TIMER] [NANO] [TIMER LIBRARY] SOURCES...)
 #   board_test(NAME [EXIT CODE] [EXPECT FILE] [MATCH REGEX] [INPUT FILE] [NO_TICK_TIMER] [NANO] SOURCES...)
 # Programs and tests are for DEVKIT_BOARD, the board of the preset, unless BOARD
@@ -16,9 +17,8 @@ set(DEVKIT_BOARD_COMMON_DIR ${PROJECT_SOURCE_DIR}/board/common)
 
 function(board_layer board)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINITIONS")
-  set(common ${DEVKIT_BOARD_COMMON_DIR}/src)
+  set(common ${DEVKIT_BOARD_COMMON_DIR}/cpu)
   add_library(${board}_runtime OBJECT
-    ${common}/reset_entry.S
     ${common}/exception_vectors.S
     ${common}/c_runtime_init.cpp
     ${common}/exception_dispatch.cpp
@@ -33,8 +33,19 @@ function(board_layer board)
   target_include_directories(${board}_runtime PUBLIC ${DEVKIT_BOARD_COMMON_DIR}/include
                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${common})
   target_link_libraries(${board}_runtime PUBLIC board_common PRIVATE devkit_warnings board_sections)
-  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}")
-  set_property(TARGET ${board}_runtime PROPERTY DEVKIT_TEST_DEFINITIONS ${arg_DEFINITIONS})
+  target_compile_definitions(${board}_runtime PRIVATE BOARD_NAME="${board}" INTERFACE ${arg_DEFINITIONS})
+
+  # The board's linker script BOARD.ld: its memory (board/BOARD/memory.ld), then
+  # the sections of every board (cpu/sections.ld), as the kit installs it too.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${board}.ld)
+  set(sections ${DEVKIT_BOARD_COMMON_DIR}/cpu/sections.ld)
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/memory.ld memory_text)
+  file(READ ${sections} sections_text)
+  file(WRITE ${script}.joined "${memory_text}\n${sections_text}")
+  configure_file(${script}.joined ${script} COPYONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS memory.ld ${sections})
+  target_link_options(${board}_runtime INTERFACE -T${script})
+  set_property(TARGET ${board}_runtime APPEND PROPERTY INTERFACE_LINK_DEPENDS ${script})
 
   add_library(${board}_tick_timer OBJECT ${common}/tick_timer.cpp)
   add_library(${board}_no_tick_timer OBJECT ${common}/tick_timer.cpp)
@@ -47,7 +58,7 @@ endfunction()
 
 # NAME.elf, linked with the board layer and the system layer under newlib
 # (board_common), GCC's C++ library, the time service, newlib and the boards' 64-bit routines
-# (board_div64, board_arith) by the board's linker script, with the board's tick
+# (board_div64, board_arith) by the board's linker script (which its layer brings), with the board's tick
 # timer, the one without a timer, or one of its own in SOURCES; TIMER puts another
 # build of the time service in its place. NANO builds it on newlib's nano build:
 # its headers, its libraries and the system layer built for it.
@@ -76,17 +87,14 @@ function(board_program name)
   if(arg_NANO) # the nano build's newlib.h ahead of the headers both builds share
     target_include_directories(${name} SYSTEM BEFORE PRIVATE ${NEWLIB_NANO_INCLUDE_DIR})
   endif()
-  target_link_libraries(${name} PRIVATE libstdcxx_headers ${board}_runtime board_common${libc} ${tick_timer}
-                        -Wl,--start-group libstdcxx board_unwind board_time ${timer} newlib${libc}_c
-                        newlib${libc}_m -Wl,--end-group devkit_warnings board_div64 board_arith board_libgcc gcc)
-  get_target_property(definitions ${board}_runtime DEVKIT_TEST_DEFINITIONS)
-  if(definitions)
-    target_compile_definitions(${name} PRIVATE ${definitions})
-  endif()
-  set(script ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld)
+  # The C++ library, the system layer's archives, the time service and newlib call
+  # each other: one group, searched again until nothing is missing.
+  target_link_libraries(${name} PRIVATE libstdcxx_headers board_crt0 ${board}_runtime board_common${libc}
+    ${tick_timer} "$<LINK_GROUP:RESCAN,libstdcxx,board_unwind,board_time,${timer},newlib${libc}_c,newlib${libc}_m>"
+    devkit_warnings board_div64 board_arith board_libgcc gcc)
   # A linker warning fails the build, as a compiler warning does.
-  target_link_options(${name} PRIVATE -T${script} -Wl,--fatal-warnings)
-  set_target_properties(${name} PROPERTIES SUFFIX .elf LINK_DEPENDS ${script})
+  target_link_options(${name} PRIVATE -Wl,--fatal-warnings)
+  set_target_properties(${name} PROPERTIES SUFFIX .elf)
 endfunction()
 
 # A program run on DEVKIT_BOARD by CTest as test BOARD.NAME (labels BOARD and

@@ -6,14 +6,8 @@
 # TARGET stands for them, and DESTINATION.stamp marks them done. Defines
 # DEVKIT_GCC_TARBALL, DEVKIT_GCC_TOP (its top folder, gcc-X.Y.Z) and
 # DEVKIT_GCC_SOURCE_VERSION (X.Y.Z, as Debian names the tarball).
-set(devkit_gcc_source_root /usr/src/gcc-12)
-file(GLOB devkit_gcc_tarballs ${devkit_gcc_source_root}/gcc-*.tar.*)
-list(LENGTH devkit_gcc_tarballs devkit_gcc_count)
-if(NOT devkit_gcc_count EQUAL 1)
-  message(FATAL_ERROR "GCC's source: want one GCC tarball in ${devkit_gcc_source_root} (Debian's "
-                      "gcc-12-source), found '${devkit_gcc_tarballs}'; scripts/setup.sh installs it")
-endif()
-set(DEVKIT_GCC_TARBALL ${devkit_gcc_tarballs})
+include(source-tarball)
+devkit_source_tarball(DEVKIT_GCC_TARBALL /usr/src/gcc-12/gcc-*.tar.* gcc-12-source)
 get_filename_component(devkit_gcc_name "${DEVKIT_GCC_TARBALL}" NAME)
 string(REGEX MATCH "^gcc-([0-9]+\\.[0-9]+\\.[0-9]+)" DEVKIT_GCC_TOP "${devkit_gcc_name}")
 set(DEVKIT_GCC_SOURCE_VERSION "${CMAKE_MATCH_1}")

@@ -2,9 +2,10 @@
 # The kit that a build installs (cmake --install) and packages (cpack), and where
 # its files go below the install prefix. The layout is the one Debian uses, so that
 # the .deb (prefix /usr) puts the files where Debian's own packages put theirs:
-#   malta    bare-metal target files below lib/mipsel-none-elf, as Debian's packages
-#            for other bare-metal targets do (lib/<target>/{include,lib}); the
-#            board runner in bin.
+#   board    every board's bare-metal target files below lib/mipsel-none-elf, as
+#            Debian's packages for other bare-metal targets do
+#            (lib/<target>/{include,lib}); the boards' run commands in bin. Its
+#            package is devkit-malta, the name of its first board.
 #   hookreg  development files for i386 or amd64: headers in include/hookreg, the
 #            library, its pkg-config and CMake files in lib/<triplet> (the multiarch
 #            path), so that both install side by side.
@@ -23,12 +24,11 @@ endif()
 
 set(DEVKIT_KIT "")
 if(DEVKIT_BARE_METAL)
-  set(DEVKIT_KIT malta)
-  set(DEVKIT_MALTA_DIR lib/mipsel-none-elf)
-  set(DEVKIT_MALTA_INCLUDEDIR ${DEVKIT_MALTA_DIR}/include)
-  set(DEVKIT_MALTA_LIBDIR ${DEVKIT_MALTA_DIR}/lib)
-  set(DEVKIT_MALTA_BOARDDIR ${DEVKIT_MALTA_LIBDIR}/malta) # specs, linker script, start-up object
-  set(DEVKIT_MALTA_CMAKEDIR ${DEVKIT_MALTA_LIBDIR}/cmake/devkit-malta)
+  set(DEVKIT_KIT board)
+  set(DEVKIT_BOARD_KIT_DIR lib/mipsel-none-elf)
+  set(DEVKIT_BOARD_KIT_INCLUDEDIR ${DEVKIT_BOARD_KIT_DIR}/include)
+  set(DEVKIT_BOARD_KIT_LIBDIR ${DEVKIT_BOARD_KIT_DIR}/lib)
+  set(DEVKIT_BOARD_KIT_CMAKEDIR ${DEVKIT_BOARD_KIT_LIBDIR}/cmake/devkit-malta)
 elseif(DEVKIT_HOOKREG_KIT)
   set(DEVKIT_KIT hookreg)
   # Debian's name of the architecture and its multiarch triplet.
@@ -52,7 +52,7 @@ set(DEVKIT_NAMESPACE devkit::)
 if(DEVKIT_KIT)
   # The Debian package's name names the kit's documentation folder in every
   # install: its copyright file, its user documentation.
-  if(DEVKIT_KIT STREQUAL "malta")
+  if(DEVKIT_KIT STREQUAL "board")
     set(DEVKIT_DEB_PACKAGE devkit-malta-mipsel-none-elf)
   else()
     set(DEVKIT_DEB_PACKAGE libhookreg-dev)

@@ -40,30 +40,31 @@ function(devkit_libstdcxx board)
   # for a link, the board as a program is linked (cmake/libstdcxx-compiler.sh.in).
   get_target_property(kit_headers board_headers INTERFACE_INCLUDE_DIRECTORIES)
   list(TRANSFORM kit_headers PREPEND "-isystem " OUTPUT_VARIABLE kit_isystem)
-  string(JOIN " " compile_flags ${MALTA_TARGET_FLAGS} -G0 ${DEVKIT_NOT_LINUX_FLAGS} -nostdinc ${kit_isystem}
+  string(JOIN " " compile_flags ${BOARD_TARGET_FLAGS} -G0 ${DEVKIT_NOT_LINUX_FLAGS} -nostdinc ${kit_isystem}
          -isystem ${NEWLIB_PREFIX}/include -isystem ${DEVKIT_GCC_INCLUDE_DIR})
-  set(board_dir ${CMAKE_BINARY_DIR}/board/${board})
-  string(JOIN " " link_flags ${DEVKIT_MALTA_LINK_FLAGS} -T ${PROJECT_SOURCE_DIR}/board/${board}/${board}.ld
-         ${board_dir}/kit/crt0.o -Wl,--start-group $<TARGET_FILE:${board}> $<TARGET_FILE:timer>
+  string(JOIN " " link_flags ${DEVKIT_BOARD_LINK_FLAGS} -T ${CMAKE_BINARY_DIR}/board/${board}/${board}.ld
+         $<TARGET_OBJECTS:board_crt0> -Wl,--start-group $<TARGET_FILE:${board}> $<TARGET_FILE:timer>
          ${NEWLIB_PREFIX}/lib/libc.a ${NEWLIB_PREFIX}/lib/libm.a -Wl,--end-group -lgcc)
   foreach(driver gcc g++)
-    string(REPLACE "g++" "${driver}" driver_path "${CMAKE_CXX_COMPILER}")
+    set(driver_path ${CMAKE_C_COMPILER})
+    if(driver STREQUAL "g++")
+      set(driver_path ${CMAKE_CXX_COMPILER})
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/cmake/libstdcxx-compiler.sh.in ${work}/compiler/${driver}.in @ONLY)
     file(GENERATE OUTPUT ${work}/compiler/board-${driver} INPUT ${work}/compiler/${driver}.in
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endforeach()
 
   # Without exceptions the library ends a program where it would throw; the
-  # board's report names the error first (board/common/src/cxx_library_error.h).
+  # board's report names the error first (board/common/system/cxx_library_error.h).
   # Sections of their own, so that a program's link keeps only what it calls. The
   # trees' paths mapped away, as for newlib: no installed object names them.
   set(path_maps -ffile-prefix-map=${LIBSTDCXX_SOURCE_DIR}/=gcc-${libstdcxx_compiler_version}/
                 -ffile-prefix-map=${work}/obj/=gcc-${libstdcxx_compiler_version}/libstdc++-v3/
                 -ffile-prefix-map=${DEVKIT_BOARD_COMMON_DIR}/=board/common/)
   string(JOIN " " cxxflags -O2 -ffunction-sections -fdata-sections ${path_maps} -fno-exceptions
-         -include ${DEVKIT_BOARD_COMMON_DIR}/src/cxx_library_error.h)
+         -include ${DEVKIT_BOARD_COMMON_DIR}/system/cxx_library_error.h)
   string(JOIN " " cflags -O2 -ffunction-sections -fdata-sections ${path_maps})
-  string(REPLACE "g++" "" cross_prefix "${CMAKE_CXX_COMPILER}") # mipsel-linux-gnu-
   cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
   if(jobs GREATER 8)
     set(jobs 8)
@@ -82,7 +83,7 @@ function(devkit_libstdcxx board)
     missing mkinstalldirs COPYING* gcc/DATESTAMP libgcc/gthr*.h libgcc/unwind-pe.h libiberty/cp-demangle.*
     libbacktrace/filetype.awk ${libgcc_sources})
   ExternalProject_Add(libstdcxx_build
-    DEPENDS libstdcxx_source newlib ${board} ${board}_crt0 timer
+    DEPENDS libstdcxx_source newlib ${board} board_crt0 timer
     DOWNLOAD_COMMAND ""
     PREFIX ${work}
     STAMP_DIR ${work}/stamp
@@ -95,14 +96,14 @@ function(devkit_libstdcxx board)
     # configuration header, so objects built before a configure would stay.
     CONFIGURE_COMMAND find <BINARY_DIR> -mindepth 1 -delete
       COMMAND ${CMAKE_COMMAND} -E env CC=${work}/compiler/board-gcc CXX=${work}/compiler/board-g++
-      AR=${cross_prefix}ar RANLIB=${cross_prefix}ranlib NM=${cross_prefix}nm AS=${cross_prefix}as
-      LD=${cross_prefix}ld "CXXFLAGS=${cxxflags}" "CFLAGS=${cflags}"
+      AR=${CMAKE_AR} RANLIB=${CMAKE_RANLIB} NM=${CMAKE_NM} AS=${DEVKIT_TARGET_AS}
+      LD=${DEVKIT_TARGET_LD} "CXXFLAGS=${cxxflags}" "CFLAGS=${cflags}"
       <SOURCE_DIR>/libstdc++-v3/configure --host=${LIBSTDCXX_HOST} --prefix=<INSTALL_DIR>
       --with-newlib --disable-shared --disable-multilib --disable-libstdcxx-pch --disable-nls
       --disable-libstdcxx-backtrace --enable-libstdcxx-time=yes
     # With newlib, configure states the C library's functions by hand instead of
     # testing them, and C11's timespec_get is not among them; the board provides
-    # it (board/common/src/posix_clocks.cpp), and <ctime> gives std::timespec_get
+    # it (board/common/system/posix_clocks.cpp), and <ctime> gives std::timespec_get
     # only when the configuration says so.
       COMMAND sed -i "s|^/[*] #undef HAVE_TIMESPEC_GET [*]/$|#define HAVE_TIMESPEC_GET 1|" config.h
       COMMAND grep -qx "#define HAVE_TIMESPEC_GET 1" config.h
@@ -110,7 +111,7 @@ function(devkit_libstdcxx board)
     INSTALL_COMMAND make install
     # The nothrow forms of new are the board's: the library's, built without
     # exceptions, end the program where they should give null.
-      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/libstdcxx-nothrow-new.sh ${cross_prefix} <INSTALL_DIR>/lib
+      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/libstdcxx-nothrow-new.sh ${CMAKE_AR} ${CMAKE_NM} <INSTALL_DIR>/lib
     BUILD_BYPRODUCTS ${LIBSTDCXX_PREFIX}/lib/libstdc++.a ${LIBSTDCXX_PREFIX}/lib/libsupc++.a
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
 

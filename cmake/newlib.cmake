@@ -6,15 +6,13 @@
 # targets newlib_c, newlib_m, newlib_nano_c and newlib_nano_m, the targets
 # newlib_headers and newlib_nano_headers (the include folders of each),
 # NEWLIB_PREFIX, NEWLIB_NANO_PREFIX, NEWLIB_NANO_INCLUDE_DIR (the nano build's
-# newlib.h) and NEWLIB_TARBALL (for its licence files).
+# newlib.h) and NEWLIB_TARBALL (for its licence files). The tarball is the cache
+# setting DEVKIT_NEWLIB_TARBALL, the cross tools those of cmake/cross-tools.cmake.
 include(ExternalProject)
+include(cross-tools)
+include(source-tarball)
 
-file(GLOB newlib_tarballs /usr/src/newlib/newlib-*.tar.*)
-list(LENGTH newlib_tarballs newlib_count)
-if(NOT newlib_count EQUAL 1)
-  message(FATAL_ERROR "newlib: want one tarball in /usr/src/newlib (Debian's newlib-source), "
-                      "found '${newlib_tarballs}'; scripts/setup.sh installs it")
-endif()
+devkit_source_tarball(DEVKIT_NEWLIB_TARBALL /usr/src/newlib/newlib-*.tar.* newlib-source)
 
 # The compiler's own headers (stddef.h, stdarg.h, ...), the only ones besides
 # newlib's that its sources see: no header of the Linux C library.
@@ -28,8 +26,7 @@ if(newlib_jobs GREATER 8)
   set(newlib_jobs 8)
 endif()
 
-string(REPLACE "gcc" "" cross_prefix "${CMAKE_C_COMPILER}") # mipsel-linux-gnu-
-set(NEWLIB_TARBALL ${newlib_tarballs})
+set(NEWLIB_TARBALL ${DEVKIT_NEWLIB_TARBALL})
 get_filename_component(newlib_release ${NEWLIB_TARBALL} NAME) # newlib-3.3.0.tar.xz
 string(REGEX REPLACE "\\.tar\\..*$" "" newlib_release "${newlib_release}")
 
@@ -40,7 +37,7 @@ string(REGEX REPLACE "\\.tar\\..*$" "" newlib_release "${newlib_release}")
 # mapped away, as reproducible builds do: the assertion texts of its sources
 # name the file below the tree, not the build machine's folders. HAVE_ASSERT_FUNC
 # is newlib's setting for a system that reports a failed assertion itself: the
-# board layer does, without stdio (board/common/src/assert_report.cpp).
+# board layer does, without stdio (board/common/system/assert_report.cpp).
 # REENTRANT_SYSCALLS_PROVIDED, beside the MISSING_SYSCALL_NAMES that newlib sets
 # for the target, is its setting for a system whose calls take no reentrancy
 # structure: newlib's _write_r and the others become the board's write and the
@@ -48,7 +45,7 @@ string(REGEX REPLACE "\\.tar\\..*$" "" newlib_release "${newlib_release}")
 # board program runs one program: errno is the one reentrancy structure's.
 function(newlib_build name optimize)
   set(top ${CMAKE_BINARY_DIR}/${name})
-  string(JOIN " " cflags ${MALTA_TARGET_FLAGS} ${optimize} -ffunction-sections -fdata-sections
+  string(JOIN " " cflags ${BOARD_TARGET_FLAGS} ${optimize} -ffunction-sections -fdata-sections
          -ffile-prefix-map=${top}/=${newlib_release}/ -DHAVE_ASSERT_FUNC -DREENTRANT_SYSCALLS_PROVIDED
          -nostdinc -isystem ${DEVKIT_GCC_INCLUDE_DIR} ${DEVKIT_NOT_LINUX_FLAGS})
   set(prefix ${top}/install/mipsel-elf)
@@ -67,9 +64,9 @@ function(newlib_build name optimize)
     # A fresh target tree each time: its configure refuses flags changed since.
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -E rm -rf <BINARY_DIR>/mipsel-elf
       COMMAND <SOURCE_DIR>/configure --target=mipsel-elf --prefix=<INSTALL_DIR>
-      CC_FOR_TARGET=${cross_prefix}gcc AR_FOR_TARGET=${cross_prefix}ar
-      RANLIB_FOR_TARGET=${cross_prefix}ranlib AS_FOR_TARGET=${cross_prefix}as
-      LD_FOR_TARGET=${cross_prefix}ld NM_FOR_TARGET=${cross_prefix}nm
+      CC_FOR_TARGET=${CMAKE_C_COMPILER} AR_FOR_TARGET=${CMAKE_AR}
+      RANLIB_FOR_TARGET=${CMAKE_RANLIB} AS_FOR_TARGET=${DEVKIT_TARGET_AS}
+      LD_FOR_TARGET=${DEVKIT_TARGET_LD} NM_FOR_TARGET=${CMAKE_NM}
       "CFLAGS_FOR_TARGET=${cflags}"
       --disable-multilib --disable-newlib-supplied-syscalls --disable-libgloss
       --enable-newlib-long-time_t ${ARGN}

@@ -22,10 +22,10 @@ set(CPACK_DEVKIT_DEB_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in)
 
 # The machine-readable copyright file of every install: the project's licence,
 # then each fragment that a part of the kit adds with
-#   set_property(GLOBAL APPEND PROPERTY DEVKIT_COPYRIGHT_FRAGMENTS <file>)
+#   set_property(TARGET kit APPEND PROPERTY DEVKIT_COPYRIGHT_FRAGMENTS <file>)
 # (Files: and License: paragraphs of the same format, for files that the kit
 # carries under another licence).
-get_property(copyright_fragments GLOBAL PROPERTY DEVKIT_COPYRIGHT_FRAGMENTS)
+get_property(copyright_fragments TARGET kit PROPERTY DEVKIT_COPYRIGHT_FRAGMENTS)
 set(copyright ${CMAKE_CURRENT_LIST_DIR}/debian/copyright)
 file(READ ${copyright} copyright_text)
 foreach(fragment IN LISTS copyright_fragments)
@@ -39,7 +39,7 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined "${copyright_text}")
 configure_file(${CMAKE_CURRENT_BINARY_DIR}/kit/copyright.joined kit/copyright COPYONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/kit/copyright DESTINATION ${DEVKIT_DOCDIR})
 
-if(DEVKIT_KIT STREQUAL "malta")
+if(DEVKIT_KIT STREQUAL "board")
   # Target files for a bare-metal board, as Debian packages them for other
   # bare-metal targets: Architecture all, below /usr/lib/<target>.
   set(CPACK_PACKAGE_NAME devkit-malta)

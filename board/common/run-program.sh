@@ -2,9 +2,13 @@
 # shellcheck shell=bash disable=SC2154 # board, board_qemu, board_clock: set by the board
 # The run command of every board, sourced by the board's own (board/BOARD/run.sh,
 # installed as bin/BOARD-run), which sets first:
-#   board         the board's name (malta, mipssim)
-#   board_qemu    qemu-system-mipsel's options for the board's machine, an array
-#   board_clock   how the board's time of day starts, for the usage text
+#   board           the board's name (malta, mipssim)
+#   board_qemu      qemu-system-mipsel's options for the board's machine, an array
+#   board_clock     how the board's time of day starts, for the usage text
+#   board_gdb_note  optional: what a debugger's user must know of the machine,
+#                   printed on standard error with --gdb
+# and may use board_start, the time of day at which every board's clock starts
+# (QEMU's -rtc base= form; the board layer's board::start_time in seconds).
 # Runs a program on the board:
 #   BOARD-run [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] [--gdb PORT] PROGRAM.elf
 # The program's console is shown line by line as it comes (CR LF read as LF), and
@@ -32,6 +36,7 @@
 # --gdb PORT starts the board halted, waiting for a debugger on TCP port PORT
 # (gdb-multiarch: target remote :PORT).
 set -uo pipefail
+board_start=2026-01-01T00:00:00
 
 usage="usage: $0 [--exit CODE] [--expect FILE] [--match REGEX] [--timeout SECONDS] [--gdb PORT] PROGRAM.elf
 runs PROGRAM.elf on QEMU's $board board; $board_clock"
@@ -197,9 +202,12 @@ fi
 
 debug=()
 [ -z "$gdb_port" ] || debug=(-gdb "tcp::$gdb_port" -S)
+[ -z "$gdb_port" ] || [ -z "${board_gdb_note:-}" ] || echo "$board-run: note: $board_gdb_note" >&2
 trap 'on_signal 130' INT
 trap 'on_signal 143' TERM
-qemu-system-mipsel "${board_qemu[@]}" -cpu 24Kf -kernel "$program" \
+# The machine's RTC, where it has one, starts at board_start, and runs on the
+# emulator's instruction count.
+qemu-system-mipsel "${board_qemu[@]}" -cpu 24Kf -kernel "$program" -rtc "base=$board_start,clock=vm" \
     -display none -monitor none -serial stdio -semihosting -icount shift=0,sleep=off \
     "${debug[@]}" <"$input" >"$work/console" 2>"$work/qemu.err" &
 qemu=$!

@@ -10,8 +10,8 @@
 
 namespace {
 
-using malta_arith::divide_s64;
-using malta_arith::divide_u64;
+using board_arith::divide_s64;
+using board_arith::divide_u64;
 
 void expect_unsigned(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = ~std::uint64_t{0};

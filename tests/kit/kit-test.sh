@@ -20,8 +20,9 @@
 # and a moved kit, each in a folder whose name has a space). Each example is copied into
 # a folder of its own and built there; no include, library, script or specs path of its
 # build may point into this source tree (the build tree lies inside it) outside the kit.
-# Environment (set by CTest): KIT (malta or hookreg), KIT_VERSION, KIT_SOURCE_DIR,
-# KIT_BUILD_DIR, KIT_WORK; for hookreg KIT_ARCH (i386, amd64), KIT_TRIPLET (its
+# Environment (set by CTest): KIT (board or hookreg), KIT_VERSION, KIT_SOURCE_DIR,
+# KIT_BUILD_DIR, KIT_WORK; for the board kit KIT_BOARDS (its boards' names, the
+# folders of board/); for hookreg KIT_ARCH (i386, amd64), KIT_TRIPLET (its
 # multiarch folder) and KIT_C_COMPILER.
 set -euo pipefail
 
@@ -38,7 +39,9 @@ fail() {
 # The Debian package's name, architecture, fields and the archive's top folder; the
 # pkg-config that searches the architecture's multiarch folder.
 case "$KIT" in
-malta)
+board)
+    read -ra boards <<<"$KIT_BOARDS"
+    [ ${#boards[@]} -gt 0 ] || fail "no boards in KIT_BOARDS"
     deb_name=devkit-malta-mipsel-none-elf deb_arch=all tgz_top=devkit-malta-$KIT_VERSION-mipsel-none-elf
     # The GCC major version that the specs file names (.../gcc-cross/mipsel-linux-gnu/N/include),
     # of the C and the C++ cross compiler.
@@ -66,14 +69,20 @@ share/lintian/overrides/$deb_name"
 list_files() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); }
 
 # The files of layout-KIT.txt, the registry's in its architecture's folder; with an
-# argument, the Debian package's own files too. The board kit's C++ headers are
-# those that the build of its C++ library installed, every one.
+# argument, the Debian package's own files too. The board kit has those of
+# layout-each-board.txt for each board, and its C++ headers are those that the
+# build of its C++ library installed, every one.
 layout() { # [deb]
     {
         sed "s|/TRIPLET/|/${KIT_TRIPLET:-}/|" "$here/layout-$KIT.txt"
         [ -z "${1:-}" ] || echo "$deb_only"
-        [ "$KIT" != malta ] ||
+        if [ "$KIT" = board ]; then
+            local board
+            for board in "${boards[@]}"; do
+                sed "s|BOARD|$board|g" "$here/layout-each-board.txt"
+            done
             list_files "$KIT_BUILD_DIR/libstdc++/install/include" | sed 's|^|lib/mipsel-none-elf/include/|'
+        fi
     } | LC_ALL=C sort
 }
 
@@ -144,11 +153,11 @@ kit_root() { # root
 # prefix: one run of one board's relocate.sh points every board's specs file at it.
 relocate() { # kit
     local kit=$1
-    [ "$KIT" = malta ] || return 0
+    [ "$KIT" = board ] || return 0
     local out
-    out=$("$kit/lib/mipsel-none-elf/lib/malta/relocate.sh") || fail "relocate.sh in $kit"
+    out=$("$kit/lib/mipsel-none-elf/lib/${boards[0]}/relocate.sh") || fail "relocate.sh in $kit"
     local board
-    for board in malta mipssim; do
+    for board in "${boards[@]}"; do
         grep -Fqx "$board.specs now names $kit/lib/mipsel-none-elf" <<<"$out" || fail "relocate.sh: $out"
     done
 }
@@ -308,7 +317,7 @@ step_board() {
     # The same source for every board: only the specs file, or the toolchain file,
     # names the board.
     local board
-    for board in malta mipssim; do
+    for board in "${boards[@]}"; do
         local specs=$kit/lib/mipsel-none-elf/lib/$board/$board.specs
         # The one-line build: C and C++, any optimisation level, no other flag.
         local build
@@ -352,7 +361,7 @@ board_spaced() {
     cmake --install "$KIT_BUILD_DIR" --prefix "$kit" >"$top/install.log"
     local elf board
     for elf in installed moved; do
-        for board in malta mipssim; do
+        for board in "${boards[@]}"; do
             mipsel-linux-gnu-gcc -specs="$kit/lib/mipsel-none-elf/lib/$board/$board.specs" -O2 \
                 "$source_dir/examples/board-clock/clock.c" -o "$top/$board-$elf.elf" >"$top/$board-$elf.log" 2>&1 ||
                 { cat "$top/$board-$elf.log"; fail "the one-line build for $board from '$kit'"; }
@@ -372,7 +381,7 @@ board_spaced() {
 step_programs() {
     local kit board
     kit=$(kit_root "$1")
-    for board in malta mipssim; do
+    for board in "${boards[@]}"; do
         programs_on "$kit" "$board" "$work/programs-$1/$board"
     done
 }
@@ -550,7 +559,7 @@ ENDINGS
         >cmake-no-toolchain.log 2>&1; then
         fail "the package was found without a toolchain file"
     fi
-    tr -s ' \n' ' ' <cmake-no-toolchain.log | grep -q "need a board's toolchain file: configure with --toolchain $kit/lib/mipsel-none-elf/lib/malta/malta-toolchain.cmake" ||
+    tr -s ' \n' ' ' <cmake-no-toolchain.log | grep -q "need a board's toolchain file: configure with --toolchain $kit/lib/mipsel-none-elf/lib/${boards[0]}/${boards[0]}-toolchain.cmake" ||
         { cat cmake-no-toolchain.log; fail "no word of the toolchain file"; }
 
     # A throw from code built with exceptions elsewhere (here by the compiler
@@ -717,7 +726,7 @@ expect_run() { # status what args...
 step_runner() {
     local kit board
     kit=$(kit_root "$1")
-    for board in malta mipssim; do
+    for board in "${boards[@]}"; do
         runner_on "$kit" "$board" "$work/runner-$1/$board"
     done
 }
@@ -750,22 +759,28 @@ runner_on() { # kit board dir
     board_cc "$specs" deep.log -g -O0 deep.c -o deep.elf
     board_cc "$specs" array-big.log -O2 -Wl,--defsym=__stack_size=0x40000 array.c -o array-big.elf
     # A stack that needs more TLB entries than the 24Kf's 16 (the base-4 digits of
-    # its 8 KiB pairs: 233333 for 0x17fe000) is refused when it is linked; only
-    # Malta has the RAM for one.
-    if [ "$board" = malta ]; then
-        if mipsel-linux-gnu-gcc -specs="$specs" -O2 -Wl,--defsym=__stack_size=0x17fe000 three.c \
-            -o tlb.elf >tlb.log 2>&1; then
-            fail "a stack of 17 TLB entries was linked"
-        fi
-        grep -q "needs more TLB entries than the 24Kf has" tlb.log || { cat tlb.log; fail "no word of the TLB"; }
-        # 0xffe000 (133333) takes all 16 and runs.
-        board_cc "$specs" tlb16.log -O2 -Wl,--defsym=__stack_size=0xffe000 three.c -o tlb16.elf
+    # its 8 KiB pairs: 233333 for 0x17fe000) is refused when it is linked.
+    if mipsel-linux-gnu-gcc -specs="$specs" -O2 -Wl,--defsym=__stack_size=0x17fe000 three.c \
+        -o tlb.elf >tlb.log 2>&1; then
+        fail "a stack of 17 TLB entries was linked"
+    fi
+    grep -q "needs more TLB entries than the 24Kf has" tlb.log || { cat tlb.log; fail "no word of the TLB"; }
+    # 0xffe000 (133333) takes all 16 and runs, on a board with the RAM for it (16
+    # MiB and more); on a smaller one the link says that there is no room.
+    if mipsel-linux-gnu-gcc -specs="$specs" -O2 -Wl,--defsym=__stack_size=0xffe000 three.c -o tlb16.elf \
+        >tlb16.log 2>&1; then
+        [ ! -s tlb16.log ] || { cat tlb16.log; fail "the link of a stack of 16 TLB entries printed something"; }
         "$run" --timeout 60 --exit 3 tlb16.elf </dev/null >tlb16.console ||
             { cat tlb16.console; fail "a stack of 16 TLB entries on the board"; }
+    else
+        grep -q "the program leaves no room for its stack" tlb16.log ||
+            { cat tlb16.log; fail "a stack of 16 TLB entries refused for another reason"; }
     fi
-    local other=mipssim
-    [ "$board" = malta ] || other=malta
-    board_cc "$kit/lib/mipsel-none-elf/lib/$other/$other.specs" other.log -O2 three.c -o other.elf
+    # Another board of the kit, whose programs this board's command refuses (a kit
+    # of one board has none).
+    local other=${boards[0]}
+    [ "$other" != "$board" ] || other=${boards[1]:-}
+    [ -z "$other" ] || board_cc "$kit/lib/mipsel-none-elf/lib/$other/$other.specs" other.log -O2 three.c -o other.elf
 
     expect_run 3 "ended with status 3" "$run" three.elf
     expect_run 0 "" "$run" --exit 3 three.elf
@@ -779,7 +794,8 @@ runner_on() { # kit board dir
     expect_run 124 "did not end within 1s" "$run" --timeout 1 deaf.elf
     ! grep -q 'Killed' run.err || { cat run.err; fail "a job line in the time-out's report"; }
     expect_run 126 "not a program for this board" timeout 20 "$run" linux.elf
-    expect_run 126 "is a program for the $other board: run it with $other-run" timeout 20 "$run" other.elf
+    [ -z "$other" ] ||
+        expect_run 126 "is a program for the $other board: run it with $other-run" timeout 20 "$run" other.elf
 
     # The stack: an overrun ends with the board's report and 255, and the report
     # says where; its size is set at link time.
@@ -865,13 +881,14 @@ got: last line without its newlineend of input after 2 lines" ||
 
     # The README's debugger session, in batch mode: the board waits halted for
     # gdb-multiarch, which stops in the example's timer handler, prints its
-    # lateness argument and lets the program run to its end. On MIPSsim QEMU does
-    # not move the clock on past a wait once a breakpoint has stopped the machine
-    # (docs/porting.md): there the debugger attaches and lets the program run.
+    # lateness argument and lets the program run to its end. On a machine where
+    # QEMU does not move the clock on past a wait once a breakpoint has stopped it
+    # (MIPSsim: docs/porting.md), whose run command says so with --gdb (its
+    # board_gdb_note), the debugger attaches and lets the program run.
     cp "$source_dir/examples/board-clock/clock.c" .
     board_cc "$specs" clock.log -g -O0 clock.c -o clock.elf
     local port=$((20000 + RANDOM % 20000))
-    if [ "$board" = mipssim ]; then
+    if grep -q '^board_gdb_note=' "$run"; then
         "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &
         local halted=$!
         timeout 60 gdb-multiarch -batch -nx -ex "target remote :$port" -ex continue clock.elf >gdb.out 2>&1 ||
@@ -879,6 +896,7 @@ got: last line without its newlineend of input after 2 lines" ||
         wait $halted || { cat board.out; fail "the program under the debugger on $board"; }
         grep -q 'exited normally' gdb.out || { cat gdb.out; fail "the program did not run to its end"; }
         grep -q '^alarm: SIGALRM came$' board.out || { cat board.out; fail "the program's console"; }
+        grep -q "^$board-run: note: " board.out || { cat board.out; fail "no note of the breakpoints' limit"; }
         return
     fi
     "$run" --timeout 60 --gdb $port clock.elf >board.out 2>&1 &

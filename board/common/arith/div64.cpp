@@ -6,23 +6,23 @@ extern "C" {
 
 std::uint64_t __udivdi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
-    return malta_arith::divide_u64(n, d, &r);
+    return board_arith::divide_u64(n, d, &r);
 }
 
 std::uint64_t __umoddi3(std::uint64_t n, std::uint64_t d) {
     std::uint64_t r = 0;
-    malta_arith::divide_u64(n, d, &r);
+    board_arith::divide_u64(n, d, &r);
     return r;
 }
 
 std::int64_t __divdi3(std::int64_t n, std::int64_t d) {
     std::int64_t r = 0;
-    return malta_arith::divide_s64(n, d, &r);
+    return board_arith::divide_s64(n, d, &r);
 }
 
 std::int64_t __moddi3(std::int64_t n, std::int64_t d) {
     std::int64_t r = 0;
-    malta_arith::divide_s64(n, d, &r);
+    board_arith::divide_s64(n, d, &r);
     return r;
 }
 

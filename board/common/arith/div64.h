@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
-namespace malta_arith {
+namespace board_arith {
 
 // (high:low) / divisor where high < divisor, so that the quotient fits 32 bits;
-// the remainder goes to *remainder. Long division in 16-bit digits on the
+// the remainder goes to *remainder. Knuth's Algorithm D (The Art of Computer
+// Programming, vol. 2, 4.3.1) in 16-bit digits, in the two-digit form of
+// Warren's divlu (Hacker's Delight, 2nd ed., 9-4): long division on the
 // normalised divisor, each quotient digit estimated from the top digits and
 // corrected at most twice. Unsigned throughout: the products and the
 // intermediate remainders wrap on purpose, their true values fitting 32 bits.
@@ -45,7 +47,9 @@ inline std::uint32_t divide_64_by_32(std::uint32_t high, std::uint32_t low, std:
     return q1 * digit + q0;
 }
 
-// n / d and n % d for d != 0 (division by zero is the caller's fault, as in C).
+// n / d and n % d for d != 0 (division by zero is the caller's fault, as in C):
+// the doubleword division from long division of Hacker's Delight (9-5), on
+// divide_64_by_32.
 inline std::uint64_t divide_u64(std::uint64_t n, std::uint64_t d, std::uint64_t *remainder) {
     const auto n_high = static_cast<std::uint32_t>(n >> 32);
     const auto n_low = static_cast<std::uint32_t>(n);
@@ -96,4 +100,4 @@ inline std::int64_t divide_s64(std::int64_t n, std::int64_t d, std::int64_t *rem
     return static_cast<std::int64_t>(q);
 }
 
-} // namespace malta_arith
+} // namespace board_arith

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-// What the board-independent system layer (board/common) asks of a board. Each
-// board layer defines these functions; its linker script defines the heap's bounds.
+// What the board-independent system layer (board/common) asks of a board's layer:
+// the console and the end of a program, which the shared CPU and device code
+// defines for every board of the 24Kf family with a 16550 console and UHI
+// semihosting (console.cpp, program_end.cpp; a board with other devices puts its
+// own file in that one's place), and the heap's bounds, from the linker script.
 #ifndef BOARD_COMMON_BOARD_PORT_H
 #define BOARD_COMMON_BOARD_PORT_H
 

@@ -4,14 +4,15 @@
 // between ticks of 20 s (where the board's count since the tick passes 1 s) and
 // of 1 ms alike. settimeofday sets it, carries included.
 #include "check.h"
+#include "start_time.h"
 #include "timing.h"
 
 #include <mips/sbd.h>
 
 namespace {
 
-// run.sh starts the RTC at 2026-01-01 00:00:00 UTC.
-constexpr int32_t rtc_base = 1767225600;
+// The run command starts the RTC, and a board without one its clock, there.
+constexpr int32_t rtc_base = board::start_time;
 constexpr int64_t tolerance_usec = 2;
 
 void on_expiry(const timeval *, void *) {}

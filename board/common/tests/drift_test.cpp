@@ -31,8 +31,9 @@ void disarm(int which) {
     setitimer(which, &off, nullptr);
 }
 
-// 1 ms ticks are 166666 2/3 counts long on Malta, 6024 8/83 on MIPSsim: a whole number of counts
-// for each would drift by 2/3 count a tick, 4 us in 3000 ticks.
+// 1 ms ticks are a fraction of counts long at most rates (166666 2/3 at 500/3 counts a
+// microsecond): a whole number of counts for each would drift by 2/3 count a tick, 4 us in
+// 3000 ticks.
 void millisecond_ticks() {
     const timing::reading before = timing::read_clock();
     const uint64_t from = timing::stats().position;

@@ -5,6 +5,7 @@
 // real-time interval timer; CLOCK_REALTIME, CLOCK_MONOTONIC, clock() and times()
 // across a set-back of the time of day and across a wrap of Count.
 #include "check.h"
+#include "start_time.h"
 #include "timing.h"
 
 #include <errno.h>
@@ -59,17 +60,17 @@ void clocks() {
     CHECK_EQ(clock_getres(CLOCK_REALTIME, &res), 0);
     CHECK_EQ(res.tv_sec == 0 && res.tv_nsec == 1000, true);
     CHECK_EQ(clock_getres(CLOCK_MONOTONIC, &res), 0);
-    // One count: 6 ns on Malta, 166 on MIPSsim.
+    // One count, at the board's rate, rounded up to whole nanoseconds.
     CHECK_EQ(res.tv_nsec,
              (int64_t{board_count_per_usec.den} * 1000 + board_count_per_usec.num - 1) /
                  board_count_per_usec.num);
 
     // The monotonic clock counts from the program's start; the time of day from
-    // 2026-01-01, where the run command starts the board's clock.
+    // board::start_time, where the run command starts the board's clock.
     const int64_t mono = monotonic_nsec();
     CHECK_IN(mono, 1, 2000000000);
     const int64_t real = realtime_nsec();
-    CHECK_IN(real / 1000000000, 1767225600, 1767225610);
+    CHECK_IN(real / 1000000000, board::start_time, board::start_time + 10);
     timespec t;
     CHECK_EQ(timespec_get(&t, TIME_UTC), TIME_UTC);
     CHECK_IN(nsec_of(t) - real, 0, 10000000);
@@ -95,7 +96,7 @@ void clocks() {
     errno = 0;
     CHECK_EQ(clock_settime(CLOCK_MONOTONIC, &later), -1);
     CHECK_EQ(errno, EINVAL);
-    CHECK_IN(realtime_nsec() / 1000000000, 1767225600, 1767225610);
+    CHECK_IN(realtime_nsec() / 1000000000, board::start_time, board::start_time + 10);
 
     CHECK_EQ(clock_settime(CLOCK_REALTIME, &later), 0);
     CHECK_IN(realtime_nsec() - 1800000000250000000, 0, 1000000); // to the microsecond
@@ -236,7 +237,7 @@ void alarm_and_pause() {
     keep_ticking(false);
 }
 
-// Over a whole wrap of Count (25.77 s on Malta, 713 s on MIPSsim) the monotonic
+// Over a whole wrap of Count (2^32 counts, at the board's rate) the monotonic
 // clock keeps step with the time service's time of day.
 void across_a_wrap() {
     const int64_t wrap_nsec = int64_t{board_count_to_usec(0xffffffff)} * 1000;

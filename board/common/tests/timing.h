@@ -20,7 +20,7 @@ inline uint32_t counts_for_usec(uint32_t usec) {
 }
 
 // The longest tick a board's timer can give: the most whole microseconds in 2^32 - 1
-// counts (25769803 on Malta).
+// counts (25769803 at 500/3 counts a microsecond).
 inline uint32_t longest_tick_usec() {
     return static_cast<uint32_t>(uint64_t{0xffffffff} * board_count_per_usec.den /
                                  board_count_per_usec.num);
@@ -66,7 +66,7 @@ inline reading read_clock() {
 }
 
 // How far the clock's advance from a to b strays from the advance of Count
-// (b - a less than 2^32 counts: 25.77 s on Malta).
+// (b - a less than 2^32 counts).
 inline int64_t clock_error_usec(const reading &a, const reading &b) {
     return usec_of(b.tv) - usec_of(a.tv) - board_count_to_usec(b.count - a.count);
 }

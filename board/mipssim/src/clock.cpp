@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
-// The time of day on a board without a clock. It starts at a fixed time,
-// 2026-01-01 00:00:00 UTC, and what settimeofday sets is kept in RAM until the
+// The time of day on a board without a clock. It starts at every board's start
+// time (start_time.h), and what settimeofday sets is kept in RAM until the
 // board is reset. It stands still: the time service counts the time from its
 // ticks and reads this only when its timer starts.
+#include "start_time.h"
+
 #include <mips/sbd.h>
 
 namespace {
 
-constexpr int start_time = 1767225600; // 2026-01-01 00:00:00 UTC
-
-int kept_time = start_time;
+int kept_time = board::start_time;
 
 } // namespace
 

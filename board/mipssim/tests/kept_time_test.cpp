@@ -3,14 +3,15 @@
 // stands still on its own, and keeps what settimeofday sets; the time service's
 // clock runs from there.
 #include "check.h"
+#include "start_time.h"
 #include "timing.h"
 
 #include <mips/sbd.h>
 
 namespace {
 
-constexpr int32_t start_time = 1767225600; // 2026-01-01 00:00:00 UTC
-constexpr int32_t set_time = 1780315200;   // 2026-06-01 12:00:00 UTC
+using board::start_time;
+constexpr int32_t set_time = 1780315200; // 2026-06-01 12:00:00 UTC
 
 void starts_at_the_fixed_time() {
     CHECK_EQ(_sbd_gettod(), start_time);

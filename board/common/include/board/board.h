@@ -2,8 +2,9 @@
 /* What a program on a board may ask of the board layer beyond the runtime's
    standard calls: how it ends (board/program_end.h), the state of the tick timer
    (board/tick_timer.h), and here the CPU's Count register and whether it runs a
-   handler. The same on every board; only the rate of Count differs. Each header's functions are in
-   the source file of its name. */
+   handler. The same on every board; only the rate of Count differs, which each
+   board gives (board_count_per_usec). Each header's functions are in the source
+   file of its name. */
 #ifndef BOARD_BOARD_H
 #define BOARD_BOARD_H
 
@@ -17,9 +18,8 @@
 extern "C" {
 #endif
 
-/* The Count register advances num / den times a microsecond, exactly: on QEMU's
-   Malta 500/3 (once every 6 ns; under -icount shift=0 once every 6 instructions),
-   on QEMU's MIPSsim 500/83 (once every 166 ns, or 166 instructions). */
+/* The Count register advances num / den times a microsecond, exactly: the board's
+   rate (500/3 is once every 6 ns; under -icount shift=0 once every 6 instructions). */
 struct board_count_rate {
     uint32_t num;
     uint32_t den;
@@ -27,8 +27,8 @@ struct board_count_rate {
 extern const struct board_count_rate board_count_per_usec;
 
 uint32_t board_count(void);
-/* Whole microseconds in a span of Count (spans wrap at 2^32 counts: 25.77 s on
-   Malta, 713 s on MIPSsim). */
+/* Whole microseconds in a span of Count (spans wrap at 2^32 counts: 25.77 s at
+   500/3 counts a microsecond). */
 uint32_t board_count_to_usec(uint32_t counts);
 
 /* True while the CPU runs an exception or interrupt handler. */

@@ -2,7 +2,7 @@
 /* The POSIX options that the board provides, which <unistd.h> states and newlib's
    <time.h> reads to declare what they bring: the clocks (clock_gettime and kin,
    CLOCK_MONOTONIC) and nanosleep. Newlib states them only for the systems it
-   knows; the board layer has the calls (board/common/src/posix_clocks.cpp,
+   knows; the board layer has the calls (board/common/system/posix_clocks.cpp,
    sleep.cpp). Newlib declares the per-process timers (timer_create and kin) with
    them, which the board does not have: a program that calls them does not link. */
 #ifndef _MACHINE_POSIX_OPTIONS_H_

@@ -2,7 +2,7 @@
 // Count since the program started, extended to 64 bits: the time base of the
 // monotonic clock, of times() and clock(), and of sleeping. The reset entry zeroes
 // Count, and every reading adds the 32-bit span since the last one, which is exact
-// while readings come less than a wrap apart (25.77 s on Malta, 713 s on MIPSsim):
+// while readings come less than a wrap (2^32 counts) apart:
 // the tick timer reads it at every interrupt, and interrupts come at least every
 // half wrap (tick_timer.cpp).
 #include "board_time.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The POSIX clocks: CLOCK_REALTIME is the time service's time of day (to the
 // microsecond; clock_settime sets it), CLOCK_MONOTONIC the time since the start of
-// the program on Count (to the count: 6 ns on Malta), which no setting of the time
+// the program on Count (to the count, at the board's rate), which no setting of the time
 // of day moves; and C11's timespec_get on the time of day.
 #include "board_time.h"
 #include "count_time.h"

@@ -35,7 +35,7 @@ uintptr_t map_stack();
 void timer_quiet();
 
 // Compare half a wrap of Count ahead: the pending match, if any, is dropped, and
-// the next comes 2^31 counts on (12.9 s on Malta), so that an interrupt keeps the
+// the next comes 2^31 counts on (half a wrap), so that an interrupt keeps the
 // 64-bit extension of Count (elapsed_count.cpp) up to date before Count can wrap
 // twice. For the start-up and the dispatch, which must not link the tick timer
 // for it.

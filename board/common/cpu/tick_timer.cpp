@@ -14,7 +14,7 @@
 //
 // An interrupt taken late counts every tick passed since the last one and hands
 // them to the callback in one call. Places are reckoned from the last tick as a
-// 32-bit span of Count (25.77 s on Malta): interrupts masked for longer than that span less
+// 32-bit span of Count (2^32 counts): interrupts masked for longer than that span less
 // the tick length lose whole spans.
 //
 // A sleeper's wake-up (board::wake_after) shares Compare with the ticks: Compare is
@@ -22,7 +22,7 @@
 // ticks brings an interrupt of its own, which counts no tick.
 //
 // While the timer is stopped, Compare stays half a wrap of Count ahead, so that an
-// interrupt comes at least every 2^31 counts (12.9 s on Malta): each interrupt, a
+// interrupt comes at least every 2^31 counts (half a wrap): each interrupt, a
 // tick's too, brings the 64-bit extension of Count (elapsed_count.cpp, when the
 // program links it) up to date before Count can wrap twice.
 //

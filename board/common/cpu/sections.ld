@@ -1,15 +1,11 @@
 /* SPDX-License-Identifier: Apache-2.0 */
-/* Programs on QEMU's MIPSsim machine with 16 MiB of RAM (run.sh gives -m 16),
-   seen through KSEG0 from 0x80000000. The exception vectors take the first
-   0x200 bytes, and the program starts on the next page, at 0x80001000; the
-   stack is at the top of RAM, and the heap lies between the end of .bss and the
-   stack's lowest address. */
+/* The sections of a program on every board, after the board's memory.ld, which
+   gives its RAM as the MEMORY region "ram": the program from the region's start
+   (clear of the exception vectors and of what the loader writes), the stack at
+   its top, and the heap between the end of .bss and the stack's lowest address.
+   board_layer joins the two into the board's BOARD.ld, as the kit installs it. */
 OUTPUT_ARCH(mips)
 ENTRY(_start)
-
-MEMORY {
-    ram (rwx) : ORIGIN = 0x80001000, LENGTH = 16M - 4K
-}
 
 /* The stack: the top __stack_size bytes of RAM, a link-time setting
    (-Wl,--defsym=__stack_size=BYTES, a multiple of 8 KiB). The start-up maps it
