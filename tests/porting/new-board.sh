@@ -8,9 +8,11 @@
 # builds, its on-target tests run on it, and the kit installed from its build has
 # the board's files: the board example built with its specs file and with its
 # toolchain file runs with its run command.
-#   new-board.sh SOURCE_DIR WORK TEMPLATE NEW
+#   new-board.sh SOURCE_DIR WORK TEMPLATE NEW TEMPLATE_BUILD_DIR
+# TEMPLATE_BUILD_DIR is the template board's configured build: the new board must
+# run the very on-target tests that it runs.
 set -euo pipefail
-source_dir=$(realpath "$1") work=$2 template=$3 new=$4
+source_dir=$(realpath "$1") work=$2 template=$3 new=$4 template_build=$(realpath "$5")
 
 fail() {
     echo "FAIL: $*" >&2
@@ -63,9 +65,16 @@ step build.log cmake --build --preset "$new"
 # The on-target tests (label board; the kit's tests, label kit, are every board's).
 step tests.log ctest --preset "$new" -L board -LE kit
 # Every on-target test ran, on the new board: the shared ones and its own.
-listed=$(ctest --preset "$new" -L board -LE kit -N | grep -cE "Test +#[0-9]+: $new\.")
-wanted=$(cat board/common/tests/CMakeLists.txt "board/$new/tests/CMakeLists.txt" | grep -c '^board_test(')
-[ "$listed" -eq "$wanted" ] || fail "$listed on-target tests named $new.*, not the $wanted that the tests' lists add"
+# The names of a build's on-target tests of a board, without the board's prefix.
+board_tests() { # ctest-arguments... board
+    local board=${*: -1}
+    ctest "${@:1:$#-1}" -L board -LE kit -N | sed -nE "s/^ *Test +#[0-9]+: $board\.([^ ]+)\$/\1/p" | sort
+}
+board_tests --preset "$new" "$new" >"$work/tests-new.txt"
+board_tests --test-dir "$template_build" "$template" >"$work/tests-template.txt"
+listed=$(wc -l <"$work/tests-new.txt")
+[ "$listed" -gt 0 ] && cmp -s "$work/tests-new.txt" "$work/tests-template.txt" ||
+    fail "the on-target tests on $new are not those on $template: $(diff "$work/tests-template.txt" "$work/tests-new.txt" | tr '\n' ' ')"
 grep -qE "Test +#[0-9]+: $new\.kept_time " "$work/tests.log" || fail "the board's own test did not run"
 grep -qE "^100% tests passed, 0 tests failed out of $listed\$" "$work/tests.log" ||
     fail "the on-target tests on $new: $(grep -E 'tests passed' "$work/tests.log")"
