@@ -181,12 +181,9 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &marks = state.marks;
 constexpr uint8_t clock_set_flag = 0x80;
-// Never in `marks` itself, only in the tick's copy of it: the slot goes round the
-// common path a second time (see reload_late).
-constexpr uint8_t second_interval_flag = 0x40;
-static_assert(1u << (nslots - 1) < second_interval_flag && second_interval_flag < clock_set_flag,
-              "marks: every slot's bit must lie below the flags, and the flags in its 8 "
-              "bits; with more slots, move the flags up and widen `marks` and `marks_now`");
+static_assert(1u << (nslots - 1) < clock_set_flag,
+              "marks: every slot's bit must lie below the flag, and the flag in its 8 bits; "
+              "with more slots, move the flag up and widen `marks`");
 constexpr fit_mask (&fitting)[nslots] = state.fitting;
 constexpr fit_mask &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
@@ -343,33 +340,44 @@ uint64_t in_usec(const timeval &t) {
            static_cast<uint32_t>(t.tv_usec);
 }
 
-__attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
-                                        const timeval &interval) {
-    // The distance behind the clock (expiry <= curtime, across the wrap too), its
-    // microseconds left between -1000000 and 1000000, unnormalised: a second more or
-    // less is a whole number of any interval that divides a second.
-    const uint32_t behind_sec =
-        static_cast<uint32_t>(s.curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
-    const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
-    const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
-    timeval ahead;
-    if (interval.tv_sec == 0 && usec_per_sec % interval_usec == 0) {
-        // Whole seconds behind are whole intervals: the step is below a second.
-        const uint32_t rest = (static_cast<uint32_t>(behind_usec) + usec_per_sec) % interval_usec;
-        ahead = {0, static_cast<suseconds_t>(interval_usec - rest)};
-    } else {
-        const uint64_t whole = in_usec(interval);
-        const uint64_t behind = uint64_t{behind_sec} * usec_per_sec +
-                                static_cast<uint64_t>(static_cast<int64_t>(behind_usec));
-        const uint64_t step = whole - behind % whole;
-        const uint32_t low = static_cast<uint32_t>(step);
-        const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
-        ahead = {static_cast<time_t>(step_sec),
-                 static_cast<suseconds_t>(low - step_sec * usec_per_sec)};
-    }
+// The expiry moved on to curtime plus the step `ahead`.
+void expire_after(const shared_state &s, timeval *expiry, const timeval &ahead) {
     timeval next = s.curtime;
     timevaladd(&next, &ahead);
     *expiry = next;
+}
+
+// Every interval that does not divide a second: the whole distance behind the clock
+// (expiry <= curtime, across the wrap too), in 64 bits, divided by the interval.
+__attribute__((noinline)) void catch_up_in_64_bits(const shared_state &s, timeval *expiry,
+                                                   const timeval &interval) {
+    const uint32_t behind_sec =
+        static_cast<uint32_t>(s.curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
+    const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
+    const uint64_t whole = in_usec(interval);
+    const uint64_t behind = uint64_t{behind_sec} * usec_per_sec +
+                            static_cast<uint64_t>(static_cast<int64_t>(behind_usec));
+    const uint64_t step = whole - behind % whole;
+    const uint32_t low = static_cast<uint32_t>(step);
+    const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
+    expire_after(
+        s, expiry,
+        {static_cast<time_t>(step_sec), static_cast<suseconds_t>(low - step_sec * usec_per_sec)});
+}
+
+// An interval that divides a second takes the 32-bit step here, which saves no
+// registers; every other goes on to the 64-bit one.
+__attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
+                                        const timeval &interval) {
+    const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
+    if (interval.tv_sec != 0 || usec_per_sec % interval_usec != 0)
+        return catch_up_in_64_bits(s, expiry, interval);
+    // Whole seconds behind are whole intervals: the step is below a second. The
+    // microseconds behind the clock are left between -1000000 and 1000000,
+    // unnormalised: a second more or less is a whole number of intervals.
+    const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
+    const uint32_t rest = (static_cast<uint32_t>(behind_usec) + usec_per_sec) % interval_usec;
+    expire_after(s, expiry, {0, static_cast<suseconds_t>(interval_usec - rest)});
 }
 
 // The tick goes back to maxtick with the last slot disarmed, as every writer of
@@ -415,20 +423,35 @@ void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void
     }
 }
 
-// The rest of a reload, off the common path, once the slot's expiry plus one interval
-// has turned out not later than the clock; true when the slot is done with. A
-// one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
-// periodic slot goes round the common path once more (second_interval_flag set), then
-// to catch_up.
-bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
+// After a notification that left a mark: true when the slot is done with, rewritten
+// by its own notification or, one-shot, disarmed without comparing its expiry with a
+// clock that the notification may have set behind it; false when it is reloaded
+// against the clock as it stands.
+bool settled_by_marks(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
+    if ((marks_now & mine) != 0)
+        return true;
     if (is_zero(slot->it_interval)) {
         disarm(s, slot, mine);
         return true;
     }
-    if ((marks_now & second_interval_flag) == 0)
-        return false;
-    catch_up(s, &slot->it_value, slot->it_interval);
-    return true;
+    return false;
+}
+
+// The rest of a reload, off the common path, once the slot's expiry plus one interval
+// has turned out not later than the clock. A one-shot slot's interval is zero, so
+// that it always comes here: it is disarmed. A periodic slot takes a second
+// interval, which is enough when at most two were passed; otherwise it catches up.
+void reload_late(shared_state &s, itimerval *slot, uint32_t mine) {
+    if (is_zero(slot->it_interval)) {
+        disarm(s, slot, mine);
+        return;
+    }
+    timeval next = slot->it_value;
+    timevaladd(&next, &slot->it_interval);
+    if (earlier(s.curtime, next))
+        slot->it_value = next;
+    else
+        catch_up(s, &slot->it_value, slot->it_interval);
 }
 
 // From the due slot `which` on, notifies each due slot once, in slot order, and
@@ -451,32 +474,16 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
         // clearing them all is clearing those.
         s.marks = 0;
         notify(s, slot, signals, ctx);
-        // The notification's marks, and the tick's own second_interval_flag once the
-        // slot goes round a second time. Every flag lies above every slot's bit, so
-        // that one compare tells the common case: below mine, neither this slot nor a
-        // later one was rewritten, the clock was not set, and this is the first round.
-        uint32_t marks_now = s.marks;
-        for (;;) {
-            if (__builtin_expect(marks_now >= mine, 0)) {
-                if ((marks_now & mine) != 0)
-                    break; // rewritten: left as the notification's own setitimer made it
-                // Otherwise the clock was set, or this is the second round (the test
-                // is then made again, to the same effect): a one-shot slot's expiry
-                // may be ahead of a clock set back, so that the compare below would
-                // keep it armed.
-                if (is_zero(slot->it_interval)) {
-                    disarm(s, slot, mine);
-                    break;
-                }
-            }
+        // The notification's marks. The flag lies above every slot's bit, so that one
+        // compare tells the common case: below mine, neither this slot nor a later one
+        // was rewritten, and the clock was not set.
+        const uint32_t marks_now = s.marks;
+        if (__builtin_expect(marks_now < mine, 1) || !settled_by_marks(s, slot, mine, marks_now)) {
             timeval next = slot->it_value;
             timevaladd(&next, &slot->it_interval);
             slot->it_value = next;
-            if (__builtin_expect(earlier(s.curtime, next), 1))
-                break;
-            if (reload_late(s, slot, mine, marks_now))
-                break;
-            marks_now |= second_interval_flag;
+            if (__builtin_expect(!earlier(s.curtime, next), 0))
+                reload_late(s, slot, mine);
         }
         // Read once for the walk, after the stores above.
         const timeval now = s.curtime;
