@@ -61,7 +61,6 @@ cold_timerstart	cold	timerstart	s/^__attribute__((cold)) int timerstart/int time
 cold_settimeofday	cold	settimeofday	s/^__attribute__((cold)) int settimeofday/int settimeofday/
 cold_setitimer	cold	setitimer	s/^__attribute__((cold)) int setitimer/int setitimer/
 noinline_catch_up	noinline	catch_up	s/^__attribute__((noinline)) void catch_up(/void catch_up(/
-noinline_catch_up_64	noinline	catch_up_in_64_bits	s/^__attribute__((noinline)) void catch_up_in_64_bits/void catch_up_in_64_bits/
 clock_flag	clock_set_flag among the slots' bits (a flag of its own instead)	service_due_slots	s/^    uint8_t marks;$/&\n    bool clock_set;/; s/marks = static_cast<uint8_t>(marks | clock_set_flag);/state.clock_set = true;/; s/^        s.marks = 0;$/&\n        s.clock_set = false;/; s/^        const uint32_t marks_now = s.marks;$/        const uint32_t marks_now = (s.marks \& mine) | (s.clock_set ? clock_set_flag : 0u);/
 VARIANTS
 mkdir -p build/bench-variants

@@ -222,17 +222,18 @@ void timevalsub(timeval *a, const timeval *b) {
 // Adds an unsigned count of microseconds, with a single carry. Below a second,
 // as in most ticks, there is nothing to divide. The empty asm hides that the divisor
 // is a constant, so that the compiler divides rather than multiplying by the
-// reciprocal (docs/performance.md, the fast paths).
+// reciprocal (docs/performance.md, the fast paths), and keeps the second in one
+// register for the division and the carry both.
 void advance(timeval *t, uint32_t usec) {
-    if (usec >= usec_per_sec) {
-        uint32_t divisor = usec_per_sec;
-        asm("" : "+r"(divisor));
-        t->tv_sec = wrapping_add(t->tv_sec, usec / divisor);
-        usec %= divisor;
+    uint32_t second = usec_per_sec;
+    asm("" : "+r"(second));
+    if (usec >= second) {
+        t->tv_sec = wrapping_add(t->tv_sec, usec / second);
+        usec %= second;
     }
     t->tv_usec = wrapping_add(t->tv_usec, usec);
-    if (t->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
-        t->tv_usec -= usec_per_sec;
+    if (t->tv_usec >= static_cast<int32_t>(second)) {
+        t->tv_usec = wrapping_sub(t->tv_usec, second);
         t->tv_sec = wrapping_add(t->tv_sec, 1);
     }
 }
@@ -308,16 +309,16 @@ __attribute__((cold)) int timerstart() {
     const int tod = _sbd_gettod();
     curtime.tv_sec = tod < 0 ? 0 : tod;
     const uint32_t board_longest = _sbd_inittimer(clocktick);
-    if (board_longest == 0)
-        return 0; // maxtick stays 0, as tick does
-    uint32_t entries;
-    const uint32_t *res = longest_supported_tick(board_longest, entries);
-    if (*res == 0)
-        __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
-    tick = maxtick = *res;
-    supported = static_cast<fit_mask>(entries);
-    _sbd_settimer(tick);
-    return 1;
+    if (board_longest != 0) { // otherwise maxtick stays 0, as tick does
+        uint32_t entries;
+        const uint32_t *res = longest_supported_tick(board_longest, entries);
+        if (*res == 0)
+            __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
+        tick = maxtick = *res;
+        supported = static_cast<fit_mask>(entries);
+        _sbd_settimer(tick);
+    }
+    return board_longest != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -340,44 +341,33 @@ uint64_t in_usec(const timeval &t) {
            static_cast<uint32_t>(t.tv_usec);
 }
 
-// The expiry moved on to curtime plus the step `ahead`.
-void expire_after(const shared_state &s, timeval *expiry, const timeval &ahead) {
-    timeval next = s.curtime;
-    timevaladd(&next, &ahead);
-    *expiry = next;
-}
-
-// Every interval that does not divide a second: the whole distance behind the clock
-// (expiry <= curtime, across the wrap too), in 64 bits, divided by the interval.
-__attribute__((noinline)) void catch_up_in_64_bits(const shared_state &s, timeval *expiry,
-                                                   const timeval &interval) {
+__attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
+                                        const timeval &interval) {
+    // The distance behind the clock (expiry <= curtime, across the wrap too), its
+    // microseconds left between -1000000 and 1000000, unnormalised: a second more or
+    // less is a whole number of any interval that divides a second.
     const uint32_t behind_sec =
         static_cast<uint32_t>(s.curtime.tv_sec) - static_cast<uint32_t>(expiry->tv_sec);
     const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
-    const uint64_t whole = in_usec(interval);
-    const uint64_t behind = uint64_t{behind_sec} * usec_per_sec +
-                            static_cast<uint64_t>(static_cast<int64_t>(behind_usec));
-    const uint64_t step = whole - behind % whole;
-    const uint32_t low = static_cast<uint32_t>(step);
-    const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
-    expire_after(
-        s, expiry,
-        {static_cast<time_t>(step_sec), static_cast<suseconds_t>(low - step_sec * usec_per_sec)});
-}
-
-// An interval that divides a second takes the 32-bit step here, which saves no
-// registers; every other goes on to the 64-bit one.
-__attribute__((noinline)) void catch_up(const shared_state &s, timeval *expiry,
-                                        const timeval &interval) {
     const uint32_t interval_usec = static_cast<uint32_t>(interval.tv_usec);
-    if (interval.tv_sec != 0 || usec_per_sec % interval_usec != 0)
-        return catch_up_in_64_bits(s, expiry, interval);
-    // Whole seconds behind are whole intervals: the step is below a second. The
-    // microseconds behind the clock are left between -1000000 and 1000000,
-    // unnormalised: a second more or less is a whole number of intervals.
-    const int32_t behind_usec = s.curtime.tv_usec - expiry->tv_usec;
-    const uint32_t rest = (static_cast<uint32_t>(behind_usec) + usec_per_sec) % interval_usec;
-    expire_after(s, expiry, {0, static_cast<suseconds_t>(interval_usec - rest)});
+    timeval ahead;
+    if (interval.tv_sec == 0 && usec_per_sec % interval_usec == 0) {
+        // Whole seconds behind are whole intervals: the step is below a second.
+        const uint32_t rest = (static_cast<uint32_t>(behind_usec) + usec_per_sec) % interval_usec;
+        ahead = {0, static_cast<suseconds_t>(interval_usec - rest)};
+    } else {
+        const uint64_t whole = in_usec(interval);
+        const uint64_t behind = uint64_t{behind_sec} * usec_per_sec +
+                                static_cast<uint64_t>(static_cast<int64_t>(behind_usec));
+        const uint64_t step = whole - behind % whole;
+        const uint32_t low = static_cast<uint32_t>(step);
+        const uint32_t step_sec = static_cast<uint32_t>(step / usec_per_sec);
+        ahead = {static_cast<time_t>(step_sec),
+                 static_cast<suseconds_t>(low - step_sec * usec_per_sec)};
+    }
+    timeval next = s.curtime;
+    timevaladd(&next, &ahead);
+    *expiry = next;
 }
 
 // The tick goes back to maxtick with the last slot disarmed, as every writer of
@@ -424,16 +414,14 @@ void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void
 }
 
 // After a notification that left a mark: true when the slot is done with, rewritten
-// by its own notification or, one-shot, disarmed without comparing its expiry with a
-// clock that the notification may have set behind it; false when it is reloaded
-// against the clock as it stands.
+// by its own notification; false when it is reloaded against the clock as it stands.
+// A one-shot slot's expiry may be ahead of a clock that the notification set back:
+// it is taken to the clock, so that the reload finds it not later, and disarms it.
 bool settled_by_marks(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
     if ((marks_now & mine) != 0)
         return true;
-    if (is_zero(slot->it_interval)) {
-        disarm(s, slot, mine);
-        return true;
-    }
+    if (is_zero(slot->it_interval))
+        slot->it_value = s.curtime;
     return false;
 }
 
