@@ -52,6 +52,8 @@ variants=$work/variants.tsv
 cat >"$variants" <<'VARIANTS'
 noipa	noipa	service_due_slots	s/^TIMER_NOIPA uint32_t service_due_slots/uint32_t service_due_slots/
 asm	empty asm hiding the divisor	advance	/asm("" : "+r"(divisor));/d
+asm_reading	empty asm hiding the divisor	gettimeofday	/asm("" : "+r"(second));/d
+mask_in_memory	empty asm keeping the mask in memory	settimeofday	/asm("" : "+m"(mask));/d
 expect_walk	__builtin_expect, slot disarmed	next_due	s/__builtin_expect((armed_now \& mine) == 0, 0)/(armed_now \& mine) == 0/
 expect_handler	__builtin_expect, handler	notify	s/__builtin_expect(slot->it_handler != nullptr, 0)/slot->it_handler != nullptr/
 expect_marks	__builtin_expect, marks	service_due_slots	s/__builtin_expect(marks_now >= mine, 0)/marks_now >= mine/

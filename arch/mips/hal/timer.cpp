@@ -600,12 +600,29 @@ void install(int which, itimerval request) {
 
 extern "C" {
 
+// The board's count is added to the clock of the last tick. In most readings both
+// the count and the sum of the microseconds are well below a second, which one
+// compare of the two or'ed tells: the sum is then the microseconds, with nothing to
+// divide or carry. 0xf0000 (983040 us) is the bound that one instruction loads.
+// Otherwise the count is divided, as in advance (the empty asm), and the sum carried.
 int gettimeofday(struct timeval *tv, struct timezone *tz) {
     const bool running = masked_then_unmask_all([tv] {
         if (tick == 0 && !timerstart())
             return false;
         timeval now = curtime; // worked on apart: tv may point anywhere, and is written once
-        advance(&now, _sbd_gettimer());
+        const uint32_t elapsed = _sbd_gettimer();
+        uint32_t usec = static_cast<uint32_t>(now.tv_usec) + elapsed;
+        if ((usec | elapsed) >= 0xf0000u) {
+            uint32_t second = usec_per_sec;
+            asm("" : "+r"(second));
+            now.tv_sec = wrapping_add(now.tv_sec, elapsed / second);
+            usec = static_cast<uint32_t>(now.tv_usec) + elapsed % second;
+            if (usec >= second) {
+                usec -= second;
+                now.tv_sec = wrapping_add(now.tv_sec, 1);
+            }
+        }
+        now.tv_usec = static_cast<int32_t>(usec);
         *tv = now;
         return true;
     });
@@ -623,25 +640,28 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
 //
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
+//
+// The empty asm keeps the mask in the stack frame across the board's calls: a store
+// and a load, where a saved register costs a save, a restore and two moves.
 __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct timezone *) {
     if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
         return fail(EINVAL);
-    masked_then_restore([tv] {
-        uint32_t elapsed = _sbd_gettimer();
-        int32_t sec = tv->tv_sec;
-        if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
-            sec = wrapping_sub(sec, elapsed / usec_per_sec);
-            elapsed %= usec_per_sec;
-        }
-        int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
-        if (usec < 0) {
-            usec += usec_per_sec;
-            sec = wrapping_sub(sec, 1);
-        }
-        curtime = {sec, usec};
-        marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
-        return 0;
-    });
+    int mask = __vornthread_intr_disable_all();
+    asm("" : "+m"(mask));
+    uint32_t elapsed = _sbd_gettimer();
+    int32_t sec = tv->tv_sec;
+    if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
+        sec = wrapping_sub(sec, elapsed / usec_per_sec);
+        elapsed %= usec_per_sec;
+    }
+    int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
+    if (usec < 0) {
+        usec += usec_per_sec;
+        sec = wrapping_sub(sec, 1);
+    }
+    curtime = {sec, usec};
+    marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
+    __vornthread_intr_setmask(mask);
     _sbd_settod(tv->tv_sec);
     return 0;
 }
