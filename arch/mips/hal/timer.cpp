@@ -222,18 +222,18 @@ void timevalsub(timeval *a, const timeval *b) {
 // Adds an unsigned count of microseconds, with a single carry. Below a second,
 // as in most ticks, there is nothing to divide. The empty asm hides that the divisor
 // is a constant, so that the compiler divides rather than multiplying by the
-// reciprocal (docs/performance.md, the fast paths), and keeps the second in one
+// reciprocal (docs/performance.md, the fast paths), and keeps the divisor in one
 // register for the division and the carry both.
 void advance(timeval *t, uint32_t usec) {
-    uint32_t second = usec_per_sec;
-    asm("" : "+r"(second));
-    if (usec >= second) {
-        t->tv_sec = wrapping_add(t->tv_sec, usec / second);
-        usec %= second;
+    uint32_t divisor = usec_per_sec;
+    asm("" : "+r"(divisor));
+    if (usec >= divisor) {
+        t->tv_sec = wrapping_add(t->tv_sec, usec / divisor);
+        usec %= divisor;
     }
     t->tv_usec = wrapping_add(t->tv_usec, usec);
-    if (t->tv_usec >= static_cast<int32_t>(second)) {
-        t->tv_usec = wrapping_sub(t->tv_usec, second);
+    if (t->tv_usec >= static_cast<int32_t>(divisor)) {
+        t->tv_usec = wrapping_sub(t->tv_usec, divisor);
         t->tv_sec = wrapping_add(t->tv_sec, 1);
     }
 }
@@ -618,25 +618,28 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
 //
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
+//
+// The empty asm keeps the mask in the stack frame across the board's calls: a store
+// and a load, where a saved register costs a save, a restore and two moves.
 __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct timezone *) {
     if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
         return fail(EINVAL);
-    masked_then_restore([tv] {
-        uint32_t elapsed = _sbd_gettimer();
-        int32_t sec = tv->tv_sec;
-        if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
-            sec = wrapping_sub(sec, elapsed / usec_per_sec);
-            elapsed %= usec_per_sec;
-        }
-        int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
-        if (usec < 0) {
-            usec += usec_per_sec;
-            sec = wrapping_sub(sec, 1);
-        }
-        curtime = {sec, usec};
-        marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
-        return 0;
-    });
+    int mask = __vornthread_intr_disable_all();
+    asm("" : "+m"(mask));
+    uint32_t elapsed = _sbd_gettimer();
+    int32_t sec = tv->tv_sec;
+    if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
+        sec = wrapping_sub(sec, elapsed / usec_per_sec);
+        elapsed %= usec_per_sec;
+    }
+    int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
+    if (usec < 0) {
+        usec += usec_per_sec;
+        sec = wrapping_sub(sec, 1);
+    }
+    curtime = {sec, usec};
+    marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
+    __vornthread_intr_setmask(mask);
     _sbd_settod(tv->tv_sec);
     return 0;
 }
