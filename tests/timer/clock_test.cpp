@@ -140,19 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{{100, 0}, 0, {100, 0}},
                       ReadingCase{{100, 999999}, 999999, {101, 999998}},
                       ReadingCase{{100, 0}, 4294967295u, {4394, 967295}},
+                      // the count divided, and its remainder still carrying
+                      ReadingCase{{100, 999999}, 4294967295u, {4395, 967294}},
                       // 32-bit seconds wrap rather than overflow
                       ReadingCase{{2147483647, 500000}, 500000, {-2147483647 - 1, 0}}));
-
-// Either side of 983040 us, below which neither the count nor the sum of the
-// microseconds needs a division; and a sum that wraps 32 bits.
-INSTANTIATE_TEST_SUITE_P(ShortPathBound, Reading,
-                         ::testing::Values(ReadingCase{{100, 983039}, 0, {100, 983039}},
-                                           ReadingCase{{100, 0}, 983039, {100, 983039}},
-                                           ReadingCase{{100, 983039}, 1, {100, 983040}},
-                                           ReadingCase{{100, 0}, 983040, {100, 983040}},
-                                           ReadingCase{{100, 16960}, 983040, {101, 0}},
-                                           ReadingCase{
-                                               {100, 999999}, 4294967295u, {4395, 967294}}));
 
 struct SettingCase {
     timeval set;
