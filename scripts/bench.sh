@@ -54,9 +54,7 @@ noipa	noipa	service_due_slots	s/^TIMER_NOIPA uint32_t service_due_slots/uint32_t
 asm	empty asm hiding the divisor	advance	/asm("" : "+r"(divisor));/d
 mask_in_memory	empty asm keeping the mask in memory	settimeofday	/asm("" : "+m"(mask));/d
 expect_walk	__builtin_expect, slot disarmed	next_due	s/__builtin_expect((armed_now \& mine) == 0, 0)/(armed_now \& mine) == 0/
-expect_handler	__builtin_expect, handler	notify	s/__builtin_expect(slot->it_handler != nullptr, 0)/slot->it_handler != nullptr/
 expect_marks	__builtin_expect, marks	service_due_slots	s/__builtin_expect(marks_now < mine, 1)/marks_now < mine/
-expect_later	__builtin_expect, later than the clock	service_due_slots	s/__builtin_expect(!earlier(s.curtime, next), 0)/!earlier(s.curtime, next)/
 cold_errno	noinline, cold	set_errno	s/^__attribute__((noinline, cold)) void set_errno/void set_errno/
 cold_timerstart	cold	timerstart	s/^__attribute__((cold)) int timerstart/int timerstart/
 cold_settimeofday	cold	settimeofday	s/^__attribute__((cold)) int settimeofday/int settimeofday/

@@ -403,8 +403,8 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
 }
 
 void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void *ctx) {
-    // Signals are the common case: slots 0 and 1 never have a handler.
-    if (__builtin_expect(slot->it_handler != nullptr, 0)) {
+    // Slots 0 and 1 never have a handler; 2 and 3 raise their signal while theirs is null.
+    if (slot->it_handler != nullptr) {
         timeval lateness = s.curtime;
         timevalsub(&lateness, &slot->it_value);
         slot->it_handler(&lateness, ctx);
@@ -470,7 +470,7 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
             timeval next = slot->it_value;
             timevaladd(&next, &slot->it_interval);
             slot->it_value = next;
-            if (__builtin_expect(!earlier(s.curtime, next), 0))
+            if (!earlier(s.curtime, next))
                 reload_late(s, slot, mine);
         }
         // Read once for the walk, after the stores above.
