@@ -52,16 +52,15 @@ variants=$work/variants.tsv
 cat >"$variants" <<'VARIANTS'
 noipa	noipa	service_due_slots	s/^TIMER_NOIPA uint32_t service_due_slots/uint32_t service_due_slots/
 asm	empty asm hiding the divisor	advance	/asm("" : "+r"(divisor));/d
+mask_in_memory	empty asm keeping the mask in memory	settimeofday	/asm("" : "+m"(mask));/d
 expect_walk	__builtin_expect, slot disarmed	next_due	s/__builtin_expect((armed_now \& mine) == 0, 0)/(armed_now \& mine) == 0/
-expect_handler	__builtin_expect, handler	notify	s/__builtin_expect(slot->it_handler != nullptr, 0)/slot->it_handler != nullptr/
-expect_marks	__builtin_expect, marks	service_due_slots	s/__builtin_expect(marks_now >= mine, 0)/marks_now >= mine/
-expect_later	__builtin_expect, later than the clock	service_due_slots	s/__builtin_expect(earlier(s.curtime, next), 1)/earlier(s.curtime, next)/
+expect_marks	__builtin_expect, marks	service_due_slots	s/__builtin_expect(marks_now < mine, 1)/marks_now < mine/
 cold_errno	noinline, cold	set_errno	s/^__attribute__((noinline, cold)) void set_errno/void set_errno/
 cold_timerstart	cold	timerstart	s/^__attribute__((cold)) int timerstart/int timerstart/
 cold_settimeofday	cold	settimeofday	s/^__attribute__((cold)) int settimeofday/int settimeofday/
 cold_setitimer	cold	setitimer	s/^__attribute__((cold)) int setitimer/int setitimer/
 noinline_catch_up	noinline	catch_up	s/^__attribute__((noinline)) void catch_up/void catch_up/
-clock_flag	clock_set_flag among the slots' bits (a flag of its own instead)	service_due_slots	s/^    uint8_t marks;$/&\n    bool clock_set;/; s/marks = static_cast<uint8_t>(marks | clock_set_flag);/state.clock_set = true;/; s/^        s.marks = 0;$/&\n        s.clock_set = false;/; s/^        uint32_t marks_now = s.marks;$/        uint32_t marks_now = (s.marks \& mine) | (s.clock_set ? clock_set_flag : 0u);/
+clock_flag	clock_set_flag among the slots' bits (a flag of its own instead)	service_due_slots	s/^    uint8_t marks;$/&\n    bool clock_set;/; s/marks = static_cast<uint8_t>(marks | clock_set_flag);/state.clock_set = true;/; s/^        s.marks = 0;$/&\n        s.clock_set = false;/; s/^        const uint32_t marks_now = s.marks;$/        const uint32_t marks_now = (s.marks \& mine) | (s.clock_set ? clock_set_flag : 0u);/
 VARIANTS
 mkdir -p build/bench-variants
 variant_sources=()

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{{100, 0}, 0, {100, 0}},
                       ReadingCase{{100, 999999}, 999999, {101, 999998}},
                       ReadingCase{{100, 0}, 4294967295u, {4394, 967295}},
+                      // the count divided, and its remainder still carrying
+                      ReadingCase{{100, 999999}, 4294967295u, {4395, 967294}},
                       // 32-bit seconds wrap rather than overflow
                       ReadingCase{{2147483647, 500000}, 500000, {-2147483647 - 1, 0}}));
 

@@ -181,12 +181,9 @@ constexpr uint32_t &maxtick = state.maxtick;
 constexpr uint8_t &armed = state.armed;
 constexpr uint8_t &marks = state.marks;
 constexpr uint8_t clock_set_flag = 0x80;
-// Never in `marks` itself, only in the tick's copy of it: the slot goes round the
-// common path a second time (see reload_late).
-constexpr uint8_t second_interval_flag = 0x40;
-static_assert(1u << (nslots - 1) < second_interval_flag && second_interval_flag < clock_set_flag,
-              "marks: every slot's bit must lie below the flags, and the flags in its 8 "
-              "bits; with more slots, move the flags up and widen `marks` and `marks_now`");
+static_assert(1u << (nslots - 1) < clock_set_flag,
+              "marks: every slot's bit must lie below the flag, and the flag in its 8 bits; "
+              "with more slots, move the flag up and widen `marks`");
 constexpr fit_mask (&fitting)[nslots] = state.fitting;
 constexpr fit_mask &supported = state.supported;
 constexpr itimerval (&itimers)[nslots] = state.itimers;
@@ -225,17 +222,18 @@ void timevalsub(timeval *a, const timeval *b) {
 // Adds an unsigned count of microseconds, with a single carry. Below a second,
 // as in most ticks, there is nothing to divide. The empty asm hides that the divisor
 // is a constant, so that the compiler divides rather than multiplying by the
-// reciprocal (docs/performance.md, the fast paths).
+// reciprocal (docs/performance.md, the fast paths), and keeps the divisor in one
+// register for the division and the carry both.
 void advance(timeval *t, uint32_t usec) {
-    if (usec >= usec_per_sec) {
-        uint32_t divisor = usec_per_sec;
-        asm("" : "+r"(divisor));
+    uint32_t divisor = usec_per_sec;
+    asm("" : "+r"(divisor));
+    if (usec >= divisor) {
         t->tv_sec = wrapping_add(t->tv_sec, usec / divisor);
         usec %= divisor;
     }
     t->tv_usec = wrapping_add(t->tv_usec, usec);
-    if (t->tv_usec >= static_cast<int32_t>(usec_per_sec)) {
-        t->tv_usec -= usec_per_sec;
+    if (t->tv_usec >= static_cast<int32_t>(divisor)) {
+        t->tv_usec = wrapping_sub(t->tv_usec, divisor);
         t->tv_sec = wrapping_add(t->tv_sec, 1);
     }
 }
@@ -311,16 +309,16 @@ __attribute__((cold)) int timerstart() {
     const int tod = _sbd_gettod();
     curtime.tv_sec = tod < 0 ? 0 : tod;
     const uint32_t board_longest = _sbd_inittimer(clocktick);
-    if (board_longest == 0)
-        return 0; // maxtick stays 0, as tick does
-    uint32_t entries;
-    const uint32_t *res = longest_supported_tick(board_longest, entries);
-    if (*res == 0)
-        __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
-    tick = maxtick = *res;
-    supported = static_cast<fit_mask>(entries);
-    _sbd_settimer(tick);
-    return 1;
+    if (board_longest != 0) { // otherwise maxtick stays 0, as tick does
+        uint32_t entries;
+        const uint32_t *res = longest_supported_tick(board_longest, entries);
+        if (*res == 0)
+            __assert_func(__FILE__, timerstart_assert_line, "timerstart", "*res != 0");
+        tick = maxtick = *res;
+        supported = static_cast<fit_mask>(entries);
+        _sbd_settimer(tick);
+    }
+    return board_longest != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -405,8 +403,8 @@ bool next_due(itimerval *&slot, uint32_t &mine, uint32_t &signals, uint32_t arme
 }
 
 void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void *ctx) {
-    // Signals are the common case: slots 0 and 1 never have a handler.
-    if (__builtin_expect(slot->it_handler != nullptr, 0)) {
+    // Slots 0 and 1 never have a handler; 2 and 3 raise their signal while theirs is null.
+    if (slot->it_handler != nullptr) {
         timeval lateness = s.curtime;
         timevalsub(&lateness, &slot->it_value);
         slot->it_handler(&lateness, ctx);
@@ -415,20 +413,33 @@ void notify(const shared_state &s, const itimerval *slot, uint32_t signals, void
     }
 }
 
+// After a notification that left a mark: true when the slot is done with, rewritten
+// by its own notification; false when it is reloaded against the clock as it stands.
+// A one-shot slot's expiry may be ahead of a clock that the notification set back:
+// it is taken to the clock, so that the reload finds it not later, and disarms it.
+bool settled_by_marks(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
+    if ((marks_now & mine) != 0)
+        return true;
+    if (is_zero(slot->it_interval))
+        slot->it_value = s.curtime;
+    return false;
+}
+
 // The rest of a reload, off the common path, once the slot's expiry plus one interval
-// has turned out not later than the clock; true when the slot is done with. A
-// one-shot slot's interval is zero, so that it always comes here: it is disarmed. A
-// periodic slot goes round the common path once more (second_interval_flag set), then
-// to catch_up.
-bool reload_late(shared_state &s, itimerval *slot, uint32_t mine, uint32_t marks_now) {
+// has turned out not later than the clock. A one-shot slot's interval is zero, so
+// that it always comes here: it is disarmed. A periodic slot takes a second
+// interval, which is enough when at most two were passed; otherwise it catches up.
+void reload_late(shared_state &s, itimerval *slot, uint32_t mine) {
     if (is_zero(slot->it_interval)) {
         disarm(s, slot, mine);
-        return true;
+        return;
     }
-    if ((marks_now & second_interval_flag) == 0)
-        return false;
-    catch_up(s, &slot->it_value, slot->it_interval);
-    return true;
+    timeval next = slot->it_value;
+    timevaladd(&next, &slot->it_interval);
+    if (earlier(s.curtime, next))
+        slot->it_value = next;
+    else
+        catch_up(s, &slot->it_value, slot->it_interval);
 }
 
 // From the due slot `which` on, notifies each due slot once, in slot order, and
@@ -451,32 +462,16 @@ TIMER_NOIPA uint32_t service_due_slots(int which, void *ctx, shared_state &s) {
         // clearing them all is clearing those.
         s.marks = 0;
         notify(s, slot, signals, ctx);
-        // The notification's marks, and the tick's own second_interval_flag once the
-        // slot goes round a second time. Every flag lies above every slot's bit, so
-        // that one compare tells the common case: below mine, neither this slot nor a
-        // later one was rewritten, the clock was not set, and this is the first round.
-        uint32_t marks_now = s.marks;
-        for (;;) {
-            if (__builtin_expect(marks_now >= mine, 0)) {
-                if ((marks_now & mine) != 0)
-                    break; // rewritten: left as the notification's own setitimer made it
-                // Otherwise the clock was set, or this is the second round (the test
-                // is then made again, to the same effect): a one-shot slot's expiry
-                // may be ahead of a clock set back, so that the compare below would
-                // keep it armed.
-                if (is_zero(slot->it_interval)) {
-                    disarm(s, slot, mine);
-                    break;
-                }
-            }
+        // The notification's marks. The flag lies above every slot's bit, so that one
+        // compare tells the common case: below mine, neither this slot nor a later one
+        // was rewritten, and the clock was not set.
+        const uint32_t marks_now = s.marks;
+        if (__builtin_expect(marks_now < mine, 1) || !settled_by_marks(s, slot, mine, marks_now)) {
             timeval next = slot->it_value;
             timevaladd(&next, &slot->it_interval);
             slot->it_value = next;
-            if (__builtin_expect(earlier(s.curtime, next), 1))
-                break;
-            if (reload_late(s, slot, mine, marks_now))
-                break;
-            marks_now |= second_interval_flag;
+            if (!earlier(s.curtime, next))
+                reload_late(s, slot, mine);
         }
         // Read once for the walk, after the stores above.
         const timeval now = s.curtime;
@@ -623,25 +618,28 @@ int gettimeofday(struct timeval *tv, struct timezone *tz) {
 //
 // An unnormalised tv_usec is refused: curtime must stay normalised for every later
 // comparison with an expiry and every reading.
+//
+// The empty asm keeps the mask in the stack frame across the board's calls: a store
+// and a load, where a saved register costs a save, a restore and two moves.
 __attribute__((cold)) int settimeofday(const struct timeval *tv, const struct timezone *) {
     if (static_cast<uint32_t>(tv->tv_usec) >= usec_per_sec)
         return fail(EINVAL);
-    masked_then_restore([tv] {
-        uint32_t elapsed = _sbd_gettimer();
-        int32_t sec = tv->tv_sec;
-        if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
-            sec = wrapping_sub(sec, elapsed / usec_per_sec);
-            elapsed %= usec_per_sec;
-        }
-        int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
-        if (usec < 0) {
-            usec += usec_per_sec;
-            sec = wrapping_sub(sec, 1);
-        }
-        curtime = {sec, usec};
-        marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
-        return 0;
-    });
+    int mask = __vornthread_intr_disable_all();
+    asm("" : "+m"(mask));
+    uint32_t elapsed = _sbd_gettimer();
+    int32_t sec = tv->tv_sec;
+    if (elapsed >= usec_per_sec) { // below a second there is nothing to divide
+        sec = wrapping_sub(sec, elapsed / usec_per_sec);
+        elapsed %= usec_per_sec;
+    }
+    int32_t usec = tv->tv_usec - static_cast<int32_t>(elapsed);
+    if (usec < 0) {
+        usec += usec_per_sec;
+        sec = wrapping_sub(sec, 1);
+    }
+    curtime = {sec, usec};
+    marks = static_cast<uint8_t>(marks | clock_set_flag); // for a notifying tick
+    __vornthread_intr_setmask(mask);
     _sbd_settod(tv->tv_sec);
     return 0;
 }

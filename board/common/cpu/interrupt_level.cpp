@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t level_bits = cp0::status_im | cp0::status_ie;
 constexpr uint32_t open_bits = (1u << (cp0::status_im_shift + cp0::timer_line)) | cp0::status_ie;
 // The immediates of the assembly below.
-static_assert(level_bits == 0xff01 && open_bits == 0x8001 && SPL_ALL == 8,
+static_assert(level_bits == 0xff01 && (level_bits ^ open_bits) == 0x7f00 && SPL_ALL == 8,
               "spln, splx: the assembly's immediates follow Status.IE, Status.IM, the "
               "timer's line and SPL_ALL");
 
@@ -32,8 +32,9 @@ static_assert(level_bits == 0xff01 && open_bits == 0x8001 && SPL_ALL == 8,
 
 // spln(level): below SPL_ALL, Status gets IE and IM from open_bits; at SPL_ALL or
 // above, IE clear. splx(mask): Status gets IE and IM from the mask. Both return IE
-// and IM as they were. (new = old ^ ((old ^ bits) & level_bits) takes the level's
-// bits from `bits` and every other bit from `old`.)
+// and IM as they were. (splx's new = old ^ ((old ^ mask) & level_bits) takes the
+// level's bits from the mask and every other bit from `old`; spln's open path sets
+// every level bit and clears those that open_bits lacks.)
 // Each in a section of its own, as the compiler's functions are, so that a
 // program that never calls splx does not carry it.
 __asm__(".set push\n"
@@ -44,15 +45,12 @@ __asm__(".set push\n"
         ".ent spln\n"
         "spln:\n"
         "    slti  $t0, $a0, 8\n"
-        "    bnez  $t0, 1f\n"
+        "    beqz  $t0, 1f\n"
         "    di    $v0\n" // in the delay slot: on both paths
-        "    jr.hb $ra\n"
-        "    andi  $v0, $v0, 0xff01\n"
-        "1:  xori  $t0, $v0, 0x8001\n"
-        "    andi  $t0, $t0, 0xff01\n"
-        "    xor   $t0, $t0, $v0\n"
+        "    ori   $t0, $v0, 0xff01\n"
+        "    xori  $t0, $t0, 0x7f00\n"
         "    mtc0  $t0, $12\n"
-        "    jr.hb $ra\n"
+        "1:  jr.hb $ra\n"
         "    andi  $v0, $v0, 0xff01\n"
         ".end spln\n"
         ".size spln, . - spln\n"

@@ -10,6 +10,7 @@
 #include <mips/intr.h>
 #include <reent.h>
 #include <signal.h>
+#include <stdint.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,34 @@ void levels() {
     CHECK_EQ(spln(SPL_NONE), open);
     CHECK_EQ(splx(masked), open);
     CHECK_EQ(spln(SPL_NONE), masked);
+}
+
+uint32_t status() {
+    uint32_t value;
+    __asm__ volatile("mfc0 %0, $12" : "=r"(value));
+    return value;
+}
+
+// Status itself: level 8 clears IE and leaves IM; every level below 8 sets IE and the
+// timer's IM bit (line 7) and clears the other IM bits; splx puts back IE and IM as its
+// mask has them. No other bit of Status changes.
+void status_bits() {
+    constexpr uint32_t level_bits = 0xff01;
+    const uint32_t found = static_cast<uint32_t>(spln(SPL_ALL));
+    const uint32_t others = status() & ~level_bits;
+    CHECK_EQ(status(), others | (found & ~1u));
+    const int open_levels[] = {SPL_NONE, 3, 7};
+    for (const int level : open_levels) {
+        splx(0x7f00); // IE clear and every IM bit but the timer's set
+        spln(level);
+        CHECK_EQ(status(), others | 0x8001u);
+    }
+    CHECK_EQ(static_cast<uint32_t>(spln(SPL_ALL)), 0x8001u);
+    CHECK_EQ(status(), others | 0x8000u);
+    CHECK_EQ(static_cast<uint32_t>(splx(0x7f00)), 0x8000u);
+    CHECK_EQ(status(), others | 0x7f00u);
+    splx(static_cast<int>(found));
+    CHECK_EQ(status(), others | found);
 }
 
 int raised[NSIG];
@@ -71,6 +100,7 @@ int main() {
     CHECK_EQ(sbrk(0) == __heap_start, true); // nothing allocated before main
     CHECK_EQ(constructed, 1);
     levels();
+    status_bits();
     signals();
     CHECK_EQ(&errno == __errno(), true);
     CHECK_EQ(board_in_interrupt(), 0);
