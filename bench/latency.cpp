@@ -82,6 +82,17 @@ void shift_match() {
                      : "r"(compare));
 }
 
+uint32_t phase = 1;
+
+// Spins for 0 to about 1000 instructions, a different number before each sample of a
+// masked region, so that the tick falls anywhere in the program's loop of masked
+// calls rather than where the loop's length and the tick's period alone put it.
+void shift_phase() {
+    phase = phase * 1103515245u + 12345u;
+    for (uint32_t spins = (phase >> 16) % 256; spins != 0; --spins)
+        __asm__ volatile("");
+}
+
 constexpr unsigned samples_wanted = 120;
 volatile unsigned samples;
 uint64_t ticks_in_all;
@@ -120,7 +131,8 @@ enum class waiting {
     // caught up.
     clock_set_ahead,
     // Masked regions in progress: the program calls getitimer, or setitimer on a slot
-    // of its own, over and over, so that the match falls anywhere in or between them.
+    // of its own, over and over, from a shifted start (shift_phase), so that the match
+    // falls anywhere in or between them.
     in_getitimer,
     in_setitimer,
 };
@@ -137,9 +149,11 @@ void wait_for_samples(waiting how) {
             settimeofday(&now, nullptr);
         }
         if (how == waiting::in_getitimer) {
+            shift_phase();
             while (samples == before)
                 getitimer(3, &report);
         } else if (how == waiting::in_setitimer) {
+            shift_phase();
             while (samples == before)
                 setitimer(1, &far, nullptr);
         } else {
