@@ -328,7 +328,9 @@ page=$work/performance.md
     echo "saving of the registers, the board's count of the ticks passed and the service's tick."
     echo "In instructions, one a cycle of the emulated CPU under \`-icount\`: the average over 120"
     echo "ticks, whose matches fall evenly over the six instructions of a Count tick, is exact for"
-    echo "a fixed path; the fewest and the most are to one Count tick ($ratio instructions)."
+    echo "a fixed path; the fewest and the most are to one Count tick ($ratio instructions). In the"
+    echo "rows of masked regions the program starts each wait for a tick after a spin of a"
+    echo "pseudo-random length, so that the tick falls anywhere in its loop of calls."
     echo
     echo "| Handler | Input | Average | Fewest | Most |"
     echo "|---|---|---:|---:|---:|"
