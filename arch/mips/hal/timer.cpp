@@ -259,8 +259,8 @@ bool is_armed(int which) {
 }
 
 // Masked regions. The two kinds of exit differ on purpose: callers that may run
-// masked (settimeofday, getitimer) restore the level they found, the others leave
-// every interrupt open.
+// masked (getitimer, and settimeofday, which masks by hand to keep the mask in its
+// frame) restore the level they found, the others leave every interrupt open.
 template <typename Body>
 auto masked_then_restore(Body body) {
     const int mask = __vornthread_intr_disable_all();
